@@ -419,6 +419,7 @@ void BM_RenderDetail(benchmark::State& state) {
     state.counters["culled"] = stats.CulledItems;
     state.counters["coarse"] = stats.CoarseItems;
     state.counters["hidden"] = stats.HiddenItems;
+    state.counters["occluded"] = stats.OccludedItems;
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["model_s"] = buildSeconds;
     state.counters["first_frame_s"] = firstSeconds;

@@ -74,7 +74,8 @@ TGlReport GlReport(const TGlInfo& info, const QSurfaceFormat& format, const TRen
             {Text(29, "Objekte"), QString::number(stats->Items)},
             {Text(30, "außerhalb der Sicht"), QString::number(stats->CulledItems)},
             {Text(31, "vereinfacht gezeichnet"), QString::number(stats->CoarseItems)},
-            {Text(32, "zu klein, nicht gezeichnet"), QString::number(stats->HiddenItems)}};
+            {Text(32, "zu klein, nicht gezeichnet"), QString::number(stats->HiddenItems)},
+            {Text(33, "verdeckt, nicht gezeichnet"), QString::number(stats->OccludedItems)}};
     }
     return report;
 }

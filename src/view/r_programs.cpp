@@ -43,6 +43,9 @@ void main() {
 
 // Equivalent to the classic fixed-function model with point lights: emission, ambient,
 // diffuse and specular terms per light, each scaled by its attenuation; both sides lit.
+// With KX_LIGHT_COUNT defined the loop has a fixed length, so the compiler unrolls it and reads
+// each light's values directly: the software GL runs a loop of a uniform's length, with its
+// indexed reads, several times slower.
 const char* const kSurfaceFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -77,12 +80,20 @@ void main() {
         if (!gl_FrontFacing) {
             n = -n;
         }
-        vec3 v = normalize(uEye - vWorld);
         vec3 ambient = uSceneAmbient;
         vec3 diffuse = vec3(0.0);
         vec3 specular = vec3(0.0);
         bool withSpecular = uSpecular != vec3(0.0);
+        // Only the highlights need the direction to the eye.
+        vec3 v = vec3(0.0);
+        if (withSpecular) {
+            v = normalize(uEye - vWorld);
+        }
+#ifdef KX_LIGHT_COUNT
+        for (int i = 0; i < KX_LIGHT_COUNT; ++i) {
+#else
         for (int i = 0; i < uLightCount; ++i) {
+#endif
             vec3 l = uLightPos[i] - vWorld;
             float d = length(l);
             l = d > 0.0 ? l / d : n;
@@ -91,9 +102,11 @@ void main() {
             ambient += att * uLightAmbient[i];
             float nl = max(dot(n, l), 0.0);
             diffuse += (att * nl) * uLightDiffuse[i];
-            if (withSpecular && nl > 0.0) {
-                float nh = max(dot(n, normalize(l + v)), 0.0);
-                specular += att * pow(nh, max(uShininess, 0.0001)) * uLightSpecular[i];
+            if (withSpecular) {
+                if (nl > 0.0) {
+                    float nh = max(dot(n, normalize(l + v)), 0.0);
+                    specular += att * pow(nh, max(uShininess, 0.0001)) * uLightSpecular[i];
+                }
             }
         }
         color = vec4(clamp(vEmission + ambient * vAmbient + diffuse * vDiffuse.rgb +
@@ -225,10 +238,10 @@ void main() { fragColor = gColor; }
 )";
 
 /// The source with a definition after its version line.
-std::string WithDefine(const char* source, const char* name) {
+std::string WithDefine(const std::string& source, const std::string& definition) {
     std::string text = source;
     const size_t line = text.find('\n') + 1;
-    return text.insert(line, "#define " + std::string(name) + "\n");
+    return text.insert(line, "#define " + definition + "\n");
 }
 
 void LocateSurfaceUniforms(TGlSurfaceProgram& p) {
@@ -253,19 +266,49 @@ void LocateSurfaceUniforms(TGlSurfaceProgram& p) {
 
 }  // namespace
 
+bool TGlSurfacePrograms::Build(int lightCount, std::string& error) {
+    const std::string plain =
+        lightCount < 0
+            ? std::string(kSurfaceFragment)
+            : WithDefine(kSurfaceFragment, "KX_LIGHT_COUNT " + std::to_string(lightCount));
+    Plain.Program = BuildGlProgram(kSurfaceVertex, nullptr, plain.c_str(), error);
+    Cut.Program =
+        BuildGlProgram(kSurfaceVertex, nullptr, WithDefine(plain, "KX_ALPHA_CUT").c_str(), error);
+    if (!Plain.Program || !Cut.Program) {
+        return false;
+    }
+    LocateSurfaceUniforms(Plain);
+    LocateSurfaceUniforms(Cut);
+    return true;
+}
+
+TGlSurfacePrograms& TGlPrograms::SurfacesFor(int lightCount) {
+    if (lightCount < 0 || lightCount >= int(ByLightCount.size())) {
+        return AnyLightCount;
+    }
+    auto& slot = ByLightCount[size_t(lightCount)];
+    if (!slot) {
+        slot = std::make_unique<TGlSurfacePrograms>();
+        std::string error;
+        // The same source as the general programs, which built: only a broken GL fails here.
+        if (!slot->Build(lightCount, error)) {
+            slot.reset();
+            return AnyLightCount;
+        }
+    }
+    return *slot;
+}
+
 bool TGlPrograms::Build(std::string& error) {
-    Surface.Program = BuildGlProgram(kSurfaceVertex, nullptr, kSurfaceFragment, error);
-    SurfaceCut.Program = BuildGlProgram(
-        kSurfaceVertex, nullptr, WithDefine(kSurfaceFragment, "KX_ALPHA_CUT").c_str(), error);
+    if (!AnyLightCount.Build(-1, error)) {
+        return false;
+    }
     Outline.Program = BuildGlProgram(kPositionVertex, kOutlineGeometry, kOutlineFragment, error);
     Lines.Program = BuildGlProgram(kLineVertex, nullptr, kLineFragment, error);
     WideLines.Program = BuildGlProgram(kLineVertex, kWideLineGeometry, kWideLineFragment, error);
-    if (!Surface.Program || !SurfaceCut.Program || !Outline.Program || !Lines.Program ||
-        !WideLines.Program) {
+    if (!Outline.Program || !Lines.Program || !WideLines.Program) {
         return false;
     }
-    LocateSurfaceUniforms(Surface);
-    LocateSurfaceUniforms(SurfaceCut);
 
     const GLuint o = Outline.Program.Get();
     Outline.ViewProj = glGetUniformLocation(o, "uViewProj");

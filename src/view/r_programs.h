@@ -1,6 +1,8 @@
 // The renderer's shader programs and their uniform locations.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 
 #include "view/r_globject.h"
@@ -46,18 +48,33 @@ struct TGlLineProgram {
     GLint HalfWidth = -1;
 };
 
-struct TGlPrograms {
+/// The lit surface programs for one number of lights.
+struct TGlSurfacePrograms {
     /// Without the alpha cut: a shader that may discard a fragment has to be run before the
     /// depth test, so every hidden fragment of an untextured part would be shaded too.
-    TGlSurfaceProgram Surface;
+    TGlSurfaceProgram Plain;
     /// Textured surfaces and texts, whose see-through texels are not drawn.
-    TGlSurfaceProgram SurfaceCut;
+    TGlSurfaceProgram Cut;
+
+    /// For exactly `lightCount` lights, or for any number up to eight (uLightCount) if -1.
+    bool Build(int lightCount, std::string& error);
+};
+
+struct TGlPrograms {
+    /// For any number of lights: the fallback, and the check at start that the GL compiles them.
+    TGlSurfacePrograms AnyLightCount;
+    /// The programs for a frame's number of lights (0 to 8), compiled when first needed;
+    /// they give the same picture as the general ones, faster.
+    TGlSurfacePrograms& SurfacesFor(int lightCount);
     TGlOutlineProgram Outline;
     TGlLineProgram Lines;
     TGlLineProgram WideLines;
 
     /// Builds every program; false with the compiler's log when one fails.
     bool Build(std::string& error);
+
+private:
+    std::array<std::unique_ptr<TGlSurfacePrograms>, 9> ByLightCount;
 };
 
 }  // namespace kx

@@ -10,6 +10,7 @@
 #include "view/r_programs.h"
 #include "view/r_sceneframe.h"
 #include "view/r_target.h"
+#include "view/u_occlusion.h"
 
 namespace kx {
 
@@ -24,12 +25,13 @@ struct TBatchKey {
     const TMesh* Mesh;
     uint32_t Surface;
     bool Mirrored;
+    bool Late;  ///< drawn after the depth test against what the early batches drew
     bool operator==(const TBatchKey&) const = default;
 };
 
 struct TBatchKeyHash {
     size_t operator()(const TBatchKey& k) const {
-        return size_t(Mix(Mix(uintptr_t(k.Mesh), k.Surface), k.Mirrored));
+        return size_t(Mix(Mix(Mix(uintptr_t(k.Mesh), k.Surface), k.Mirrored), k.Late));
     }
 };
 
@@ -102,15 +104,37 @@ TGlTexture UploadTexture(const TRgbaImage& image, GLint wrap) {
     return texture;
 }
 
+// The depth of a multisampled framebuffer cannot be read back as it is.
+bool Multisampled(const TGlViewport& viewport) {
+    glBindFramebuffer(GL_FRAMEBUFFER, viewport.Framebuffer);
+    GLint buffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+    return buffers > 0;
+}
+
 }  // namespace
 
 struct TRenderer::TImpl {
     TGlPrograms Programs;
     const TGlSurfaceProgram* CurrentSurface = nullptr;  ///< the surface program in use
+    TGlSurfacePrograms* Surfaces = nullptr;  ///< for the number of lights of the frame drawn
     TGlMeshCache Meshes;
     std::unordered_map<TBatchKey, std::unique_ptr<TBatch>, TBatchKeyHash> Batches;
-    std::vector<TBatch*> Order;
+    std::vector<TBatch*> Order;      // drawn first
+    std::vector<TBatch*> LateOrder;  // drawn after the occlusion test
     std::vector<uint32_t> Transparent;
+    // An opaque item that passed the frustum and its detail level, with its bounding sphere.
+    struct TCandidate {
+        uint32_t Index;
+        const TMeshPtr* Drawn;
+        TVector3f Centre;
+        float Radius;
+    };
+    std::vector<TCandidate> Early;     // shown last frame: drawn first, as occluders
+    std::vector<TCandidate> Deferred;  // not shown last frame: tested before they are drawn
+    bool TestDeferred = false;         // this frame's occlusion test is still to run
+    std::vector<float> DepthPixels;
+    TDepthPyramid DepthPyramid;
     std::vector<TGlInstance> Scratch;
     std::vector<float> Depth;  // of each item's centre along the view, this frame
 
@@ -153,8 +177,13 @@ struct TRenderer::TImpl {
     int PreparedWidth = 0;
     int PreparedHeight = 0;
     TRenderStats PreparedCounts;
-    // Last frame's detail level of each item, for the hysteresis at the switch points.
-    std::unordered_map<uint64_t, int> PreviousDetail;
+    // Last frame's detail level of each item, for the hysteresis at the switch points, and
+    // whether it showed, so that what showed is drawn first and hides the rest.
+    struct TPrevious {
+        int Level = 0;
+        bool Shown = false;
+    };
+    std::unordered_map<uint64_t, TPrevious> PreviousDetail;
     // The simpler meshes of each detailed mesh, made when first needed. The detailed mesh
     // itself is not held (its level's Mesh stays empty), so a mesh nobody uses is let go.
     struct TLevelsEntry {
@@ -167,12 +196,20 @@ struct TRenderer::TImpl {
 
     GLuint TextureFor(const TGlSurface& surface);
     void PrepareBatches(const TGlFrame& frame, const TDetailSettings& detail, int viewportHeight,
-                        TRenderStats& stats);
+                        bool occlusion, TRenderStats& stats);
+    TBatch& BatchFor(const TBatchKey& key, const TMeshPtr& drawn);
+    void AddToBatch(TBatch& batch, uint32_t index, const TGlMeshItem& item);
+    void UploadBatches(const TGlFrame& frame, bool late, std::vector<TBatch*>& order,
+                       TRenderStats& stats);
+    void TestOcclusion(const TGlFrame& frame, const TGlViewport& viewport, TRenderStats& stats);
+    void DrawOpaque(const TGlFrame& frame, const std::vector<TBatch*>& order, TRenderStats& stats);
     void PrepareLines(const TGlFrame& frame, TRenderStats& stats);
     void SetSurfaceUniforms(const TGlFrame& frame, const TGlMatrix& viewProj);
     void SetFrameUniforms(const TGlSurfaceProgram& p, const TGlFrame& frame,
                           const TGlMatrix& viewProj);
     void ApplySurface(const TGlSurface& surface, bool mirrored, bool outlineSecondPass);
+    uint32_t CurrentBatchSurface = ~0u;  ///< of the opaque batches drawn last
+    int CurrentBatchMirror = -1;
 };
 
 GLuint TRenderer::TImpl::TextureFor(const TGlSurface& surface) {
@@ -239,7 +276,7 @@ void TRenderer::TImpl::DrawTexts(const TGlFrame& frame, const TGlMatrix& viewPro
     }
     const TGlGpuMesh* gpu = Meshes.Get(Quad);
     SetSurfaceUniforms(frame, viewProj);
-    const TGlSurfaceProgram& p = Programs.SurfaceCut;
+    const TGlSurfaceProgram& p = Surfaces->Cut;
     glUseProgram(p.Program.Get());
     CurrentSurface = &p;
     glUniform1i(p.Lighting, 0);
@@ -303,25 +340,36 @@ const TDetailLevels& TRenderer::TImpl::LevelsFor(const TGlMeshItem& item) {
 }
 
 void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettings& detail,
-                                      int viewportHeight, TRenderStats& stats) {
+                                      int viewportHeight, bool occlusion, TRenderStats& stats) {
+    // Batches no frame used last time go; the others are kept with their buffers.
+    std::erase_if(Batches, [](const auto& e) { return !e.second->Used; });
     for (auto& [key, batch] : Batches) {
         batch->Items.clear();
         batch->Signature = 0;
         batch->Used = false;
     }
     Transparent.clear();
-    TBatch* last = nullptr;
-    TBatchKey lastKey{nullptr, 0, false};
+    Early.clear();
+    Deferred.clear();
+    LateOrder.clear();
     const uint32_t surfaceCount = uint32_t(frame.Surfaces.size());
     const TGlMatrix viewProj = frame.Projection * frame.View;
     const TFrustum frustum(viewProj);
     // The band around a switch point is for slow zooms; when the camera comes to rest, the
     // frame is the same as if it had never moved.
-    if (PreviousDetail.size() > 2 * frame.Meshes.size() + 1024 || !(detail == PreparedDetail)) {
+    // What showed stays a good guess of what shows, whatever the detail settings.
+    if (PreviousDetail.size() > 2 * frame.Meshes.size() + 1024) {
         PreviousDetail.clear();
+    } else if (!(detail == PreparedDetail)) {
+        for (auto& [id, previous] : PreviousDetail) {
+            previous.Level = 0;
+        }
     }
+    const bool remember = detail.LevelOfDetail || occlusion;
     const TMesh* lastMesh = nullptr;
     const TGlGpuMesh* lastGpu = nullptr;
+    TBatch* last = nullptr;
+    TBatchKey lastKey{nullptr, 0, false, false};
     Depth.assign(frame.Meshes.size(), 0);
     for (uint32_t i = 0; i < frame.Meshes.size(); ++i) {
         const TGlMeshItem& item = frame.Meshes[i];
@@ -345,15 +393,16 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
         const float w = viewProj(3, 0) * centre.X + viewProj(3, 1) * centre.Y +
                         viewProj(3, 2) * centre.Z + viewProj(3, 3);
         Depth[i] = w;
+        TPrevious* previous =
+            remember ? &PreviousDetail.try_emplace(item.Id).first->second : nullptr;
         int level = 0;
         const TDetailLevels* levels = nullptr;
         if (detail.LevelOfDetail) {
             const float pixels = ProjectedRadius(radius, w, frame.Projection(1, 1), viewportHeight);
             levels = &LevelsFor(item);
-            int& previous = PreviousDetail.try_emplace(item.Id, 0).first->second;
             level = ChooseDetail(pixels, lastGpu->Radius > 0 ? pixels / lastGpu->Radius : 0,
-                                 *levels, detail, previous);
-            previous = level;
+                                 *levels, detail, previous->Level);
+            previous->Level = level;
             if (level == kHiddenLevel) {
                 ++stats.HiddenItems;
                 continue;
@@ -368,28 +417,68 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
         if (level > 0) {
             ++stats.CoarseItems;
         }
-        const TBatchKey key{drawn.get(), item.Surface < surfaceCount ? item.Surface : 0,
-                            Determinant3(item.World) < 0};
-        if (!last || !(key == lastKey)) {
-            auto& slot = Batches[key];
-            if (!slot) {
-                slot = std::make_unique<TBatch>();
+        const uint32_t surface = item.Surface < surfaceCount ? item.Surface : 0;
+        if (occlusion) {
+            const TCandidate candidate{i, &drawn, centre, radius};
+            // An outline reaches past its part's silhouette: outlined parts are always drawn.
+            const bool outlined = surface < surfaceCount && frame.Surfaces[surface].Outline;
+            if (!previous->Shown && !outlined) {
+                Deferred.push_back(candidate);
+                continue;
             }
-            last = slot.get();
-            lastKey = key;
-            if (!last->Used) {
-                last->Used = true;
-                last->Mesh = drawn;
+            if (!outlined) {
+                Early.push_back(candidate);
             }
         }
-        last->Items.push_back(i);
-        last->Signature = Mix(Mix(last->Signature, item.Id), item.Version);
+        const TBatchKey key{drawn.get(), surface, Determinant3(item.World) < 0, false};
+        if (!last || !(key == lastKey)) {
+            last = &BatchFor(key, drawn);
+            lastKey = key;
+        }
+        AddToBatch(*last, i, item);
     }
+    if (!Deferred.empty() && Early.empty()) {
+        // Nothing showed last frame (the first frame, or a new view): nothing to test against.
+        for (const TCandidate& c : Deferred) {
+            const TGlMeshItem& item = frame.Meshes[c.Index];
+            const uint32_t surface = item.Surface < surfaceCount ? item.Surface : 0;
+            AddToBatch(
+                BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, false}, *c.Drawn),
+                c.Index, item);
+            PreviousDetail[item.Id].Shown = true;
+        }
+        Deferred.clear();
+    }
+    // What showed last frame is tested too: what is hidden now is drawn late next time.
+    TestDeferred = occlusion && !Early.empty();
+    UploadBatches(frame, false, Order, stats);
+}
 
-    std::erase_if(Batches, [](const auto& e) { return !e.second->Used; });
-    Order.clear();
+TBatch& TRenderer::TImpl::BatchFor(const TBatchKey& key, const TMeshPtr& drawn) {
+    auto& slot = Batches[key];
+    if (!slot) {
+        slot = std::make_unique<TBatch>();
+    }
+    if (!slot->Used) {
+        slot->Used = true;
+        slot->Mesh = drawn;
+    }
+    return *slot;
+}
+
+void TRenderer::TImpl::AddToBatch(TBatch& batch, uint32_t index, const TGlMeshItem& item) {
+    batch.Items.push_back(index);
+    batch.Signature = Mix(Mix(batch.Signature, item.Id), item.Version);
+}
+
+void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vector<TBatch*>& order,
+                                     TRenderStats& stats) {
+    order.clear();
     for (auto& [key, batch] : Batches) {
         TBatch& b = *batch;
+        if (key.Late != late || !b.Used) {
+            continue;
+        }
         b.Gpu = Meshes.Get(b.Mesh);
         if (!b.Gpu) {
             continue;
@@ -428,10 +517,10 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
             b.UploadedCount = b.Items.size();
             ++stats.InstanceUploads;
         }
-        Order.push_back(&b);
+        order.push_back(&b);
     }
     // Fewer state changes: batches of one surface follow each other.
-    std::sort(Order.begin(), Order.end(), [&frame](const TBatch* a, const TBatch* b) {
+    std::sort(order.begin(), order.end(), [&frame](const TBatch* a, const TBatch* b) {
         const TGlMeshItem& ia = frame.Meshes[a->Items.front()];
         const TGlMeshItem& ib = frame.Meshes[b->Items.front()];
         if (ia.Surface != ib.Surface) {
@@ -509,11 +598,14 @@ void TRenderer::TImpl::PrepareLines(const TGlFrame& frame, TRenderStats& stats) 
 }
 
 void TRenderer::TImpl::SetSurfaceUniforms(const TGlFrame& frame, const TGlMatrix& viewProj) {
+    const int lights = int(std::count_if(frame.Lights.begin(), frame.Lights.end(),
+                                         [](const TGlLight& light) { return light.On; }));
+    Surfaces = &Programs.SurfacesFor(lights);
     // Both surface programs get the frame's values; ApplySurface picks one per surface.
-    for (const TGlSurfaceProgram* program : {&Programs.SurfaceCut, &Programs.Surface}) {
+    for (const TGlSurfaceProgram* program : {&Surfaces->Cut, &Surfaces->Plain}) {
         SetFrameUniforms(*program, frame, viewProj);
     }
-    CurrentSurface = &Programs.Surface;
+    CurrentSurface = &Surfaces->Plain;
 }
 
 void TRenderer::TImpl::SetFrameUniforms(const TGlSurfaceProgram& p, const TGlFrame& frame,
@@ -556,7 +648,7 @@ void TRenderer::TImpl::SetFrameUniforms(const TGlSurfaceProgram& p, const TGlFra
 void TRenderer::TImpl::ApplySurface(const TGlSurface& surface, bool mirrored,
                                     bool outlineSecondPass) {
     const GLuint texture = TextureFor(surface);
-    const TGlSurfaceProgram& p = texture ? Programs.SurfaceCut : Programs.Surface;
+    const TGlSurfaceProgram& p = texture ? Surfaces->Cut : Surfaces->Plain;
     if (&p != CurrentSurface) {
         glUseProgram(p.Program.Get());
         CurrentSurface = &p;
@@ -598,6 +690,60 @@ void TRenderer::TImpl::ApplySurface(const TGlSurface& surface, bool mirrored,
             glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
             glDisable(GL_CULL_FACE);
             break;
+    }
+}
+
+void TRenderer::TImpl::DrawOpaque(const TGlFrame& frame, const std::vector<TBatch*>& order,
+                                  TRenderStats& stats) {
+    // The surface state carries over from the batches before: ApplySurface sets it anew
+    // wherever the surface or the mirroring changes.
+    for (const TBatch* b : order) {
+        const TGlMeshItem& first = frame.Meshes[b->Items.front()];
+        const uint32_t surfaceIndex = first.Surface < frame.Surfaces.size() ? first.Surface : 0;
+        const TGlSurface& s = frame.Surfaces[surfaceIndex];
+        const bool mirrored = Determinant3(first.World) < 0;
+        if (surfaceIndex != CurrentBatchSurface || int(mirrored) != CurrentBatchMirror) {
+            CurrentBatchSurface = surfaceIndex;
+            CurrentBatchMirror = mirrored;
+            ApplySurface(s, mirrored, s.Outline && s.PolygonMode == TGlPolygonMode::Filled);
+        }
+        glBindVertexArray(b->Vao.Get());
+        b->Gpu->DrawInstanced(GLsizei(b->Items.size()));
+        ++stats.DrawCalls;
+        ++stats.InstancedBatches;
+        stats.Triangles += uint64_t(b->Gpu->IndexCount / 3) * b->Items.size();
+    }
+}
+
+void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& viewport,
+                                     TRenderStats& stats) {
+    TestDeferred = false;
+    // The depth of what showed last frame, as drawn this frame.
+    DepthPixels.resize(size_t(viewport.Width) * size_t(viewport.Height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, viewport.Width, viewport.Height, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 DepthPixels.data());
+    DepthPyramid.Build(DepthPixels.data(), viewport.Width, viewport.Height);
+    const TGlMatrix viewProj = frame.Projection * frame.View;
+    const uint32_t surfaceCount = uint32_t(frame.Surfaces.size());
+    for (const TCandidate& c : Deferred) {
+        const TGlMeshItem& item = frame.Meshes[c.Index];
+        const bool shows = MayShow(DepthPyramid, viewProj, c.Centre, c.Radius);
+        PreviousDetail[item.Id].Shown = shows;
+        if (!shows) {
+            ++stats.OccludedItems;
+            continue;
+        }
+        const uint32_t surface = item.Surface < surfaceCount ? item.Surface : 0;
+        AddToBatch(
+            BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, true}, *c.Drawn),
+            c.Index, item);
+    }
+    // What is hidden behind the others now is drawn late next frame, if it shows then.
+    for (const TCandidate& c : Early) {
+        if (!MayShow(DepthPyramid, viewProj, c.Centre, c.Radius)) {
+            PreviousDetail[frame.Meshes[c.Index].Id].Shown = false;
+        }
     }
 }
 
@@ -664,10 +810,13 @@ void TRenderer::Draw(const TGlFrame& frame, const TGlViewport& viewport) {
     TRenderStats& stats = m_stats;
 
     // An unchanged frame keeps last time's batches; their item indices are still right.
+    bool prepared = false;
     if (frame.Revision == 0 || frame.Revision != im.PreparedRevision ||
         &frame != im.PreparedFrame || !(m_detail == im.PreparedDetail) ||
         viewport.Width != im.PreparedWidth || viewport.Height != im.PreparedHeight) {
-        im.PrepareBatches(frame, m_detail, viewport.Height, stats);
+        prepared = true;
+        im.PrepareBatches(frame, m_detail, viewport.Height,
+                          m_detail.Occlusion && !Multisampled(viewport), stats);
         im.PrepareLines(frame, stats);
         im.PreparedRevision = frame.Revision;
         im.PreparedFrame = &frame;
@@ -680,6 +829,7 @@ void TRenderer::Draw(const TGlFrame& frame, const TGlViewport& viewport) {
         stats.CulledItems = im.PreparedCounts.CulledItems;
         stats.CoarseItems = im.PreparedCounts.CoarseItems;
         stats.HiddenItems = im.PreparedCounts.HiddenItems;
+        stats.OccludedItems = im.PreparedCounts.OccludedItems;
     }
     if (++im.FrameCounter % 64 == 0) {
         im.Meshes.Collect();
@@ -738,26 +888,18 @@ void TRenderer::Draw(const TGlFrame& frame, const TGlViewport& viewport) {
         ++stats.DrawCalls;
     }
 
-    // Opaque surfaces, instanced per mesh and surface.
+    // Opaque surfaces, instanced per mesh and surface: first what showed last frame, then
+    // what of the rest is not hidden behind it.
     im.SetSurfaceUniforms(frame, viewProj);
-    uint32_t currentSurface = ~0u;
-    int currentMirror = -1;
-    for (const TBatch* b : im.Order) {
-        const TGlMeshItem& first = frame.Meshes[b->Items.front()];
-        const uint32_t surfaceIndex = first.Surface < frame.Surfaces.size() ? first.Surface : 0;
-        const TGlSurface& s = frame.Surfaces[surfaceIndex];
-        const bool mirrored = Determinant3(first.World) < 0;
-        if (surfaceIndex != currentSurface || int(mirrored) != currentMirror) {
-            currentSurface = surfaceIndex;
-            currentMirror = mirrored;
-            im.ApplySurface(s, mirrored, s.Outline && s.PolygonMode == TGlPolygonMode::Filled);
-        }
-        glBindVertexArray(b->Vao.Get());
-        b->Gpu->DrawInstanced(GLsizei(b->Items.size()));
-        ++stats.DrawCalls;
-        ++stats.InstancedBatches;
-        stats.Triangles += uint64_t(b->Gpu->IndexCount / 3) * b->Items.size();
+    im.CurrentBatchSurface = ~0u;
+    im.CurrentBatchMirror = -1;
+    im.DrawOpaque(frame, im.Order, stats);
+    if (prepared && im.TestDeferred) {
+        im.TestOcclusion(frame, viewport, stats);
+        im.UploadBatches(frame, true, im.LateOrder, stats);
+        im.PreparedCounts.OccludedItems = stats.OccludedItems;
     }
+    im.DrawOpaque(frame, im.LateOrder, stats);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glFrontFace(GL_CCW);
 
@@ -811,8 +953,8 @@ void TRenderer::Draw(const TGlFrame& frame, const TGlViewport& viewport) {
         glEnable(GL_BLEND);
         BlendKeepingAlpha(false);
         glDepthMask(GL_FALSE);
-        currentSurface = ~0u;
-        currentMirror = -1;
+        uint32_t currentSurface = ~0u;
+        int currentMirror = -1;
         for (const TSorted& t : sorted) {
             const TGlMeshItem& item = frame.Meshes[t.Index];
             const uint32_t surfaceIndex = item.Surface < frame.Surfaces.size() ? item.Surface : 0;

@@ -24,10 +24,11 @@ struct TRenderStats {
     int LineUploads = 0;
     int TransparentItems = 0;
     uint64_t Triangles = 0;
-    int Items = 0;        ///< mesh items of the frame with geometry
-    int CulledItems = 0;  ///< wholly outside the view
-    int CoarseItems = 0;  ///< drawn with a simpler mesh than their detailed one
-    int HiddenItems = 0;  ///< too small to draw
+    int Items = 0;          ///< mesh items of the frame with geometry
+    int CulledItems = 0;    ///< wholly outside the view
+    int CoarseItems = 0;    ///< drawn with a simpler mesh than their detailed one
+    int HiddenItems = 0;    ///< too small to draw
+    int OccludedItems = 0;  ///< wholly behind what was drawn before them
 };
 
 /// Reads a texture file into pixels; the default reads PNG, BMP and JPEG.

@@ -14,6 +14,7 @@ namespace kx {
 
 struct TDetailSettings {
     bool Culling = true;        ///< parts wholly outside the view are not drawn
+    bool Occlusion = true;      ///< parts wholly behind what is drawn are not drawn
     bool LevelOfDetail = true;  ///< small parts drawn coarse or not at all
     bool LowQuality = false;    ///< the "lores" quality setting: coarse meshes from larger sizes on
     bool Moving = false;        ///< the camera moves: coarser still, until it rests
@@ -24,6 +25,7 @@ struct TDetailSettings {
 inline TDetailSettings FullDetail() {
     TDetailSettings s;
     s.LevelOfDetail = false;
+    s.Occlusion = false;
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "render_test_support.h"
 #include "view/u_detail.h"
 #include "view/u_meshsimplify.h"
+#include "view/u_occlusion.h"
 
 using namespace kx;
 using kxtest::MakeBox;
@@ -129,4 +130,50 @@ TEST(Detail, SimplerMeshesStayWithinTheirToleranceAndKeepTheirShading) {
     }
     // A coarse mesh no simpler than the detailed one is no level of its own.
     EXPECT_EQ(BuildDetailLevels(coarse, MakeCylinder(1, 2, 8)).back().Mesh, coarse);
+}
+
+TEST(Detail, ASphereWhollyBehindWhatIsDrawnIsHiddenAndOnlyThen) {
+    // A 90° view 64 pixels square looking down -Z from z = 10; a wall at z = 0 fills its left
+    // half (x < 0), nothing on the right.
+    const TGlMatrix viewProj =
+        Perspective(90, 1, 0.1f, 100) * LookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
+    constexpr int kSide = 64;
+    const float wallDepth = [&] {
+        const float z = viewProj(2, 2) * 0 + viewProj(2, 3),
+                    w = viewProj(3, 2) * 0 + viewProj(3, 3);
+        return z / w * 0.5f + 0.5f;
+    }();
+    std::vector<float> depths(kSide * kSide, 1.0f);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide / 2; ++x) {
+            depths[size_t(y * kSide + x)] = wallDepth;
+        }
+    }
+    TDepthPyramid pyramid;
+    EXPECT_TRUE(MayShow(pyramid, viewProj, {-5, 0, -5}, 1));  // nothing drawn yet
+    pyramid.Build(depths.data(), kSide, kSide);
+    struct TCase {
+        TVector3f Centre;
+        float Radius;
+        bool Shows;
+    };
+    const TCase cases[] = {
+        {{-5, 0, -5}, 1, false},    // behind the wall
+        {{-6, 3, -20}, 4, false},   // larger, farther, still behind it
+        {{-5, 0, 2}, 1, true},      // in front of the wall
+        {{-5, 0, -0.5f}, 1, true},  // reaching through it
+        {{-0.8f, 0, -5}, 1, true},  // behind, but reaching past its edge
+        {{6, 0, -5}, 1, true},      // where nothing is drawn
+        {{-5, 0, 10}, 2, true},     // around the eye
+        {{-200, 0, -5}, 1, false},  // off the picture altogether
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(MayShow(pyramid, viewProj, c.Centre, c.Radius), c.Shows)
+            << c.Centre.X << " " << c.Centre.Y << " " << c.Centre.Z << " r " << c.Radius;
+    }
+    // One pixel left uncovered in the middle of the wall lets what is behind it show.
+    depths[size_t(kSide / 2 * kSide + 21)] = 1.0f;
+    pyramid.Build(depths.data(), kSide, kSide);
+    EXPECT_TRUE(MayShow(pyramid, viewProj, {-5, 0, -5}, 1));
+    EXPECT_FALSE(MayShow(pyramid, viewProj, {-5, 5, -5}, 1));
 }

@@ -415,6 +415,47 @@ TEST_F(Renderer, PartsOutsideTheViewAreLeftOutAndSmallOnesDrawnCoarse) {
     m_renderer.SetDetail({});
 }
 
+TEST_F(Renderer, PartsHiddenBehindOthersAreLeftOutWithoutChangingThePicture) {
+    // A wall before the camera, a box behind its middle, another box beside it.
+    TGlFrame frame = MakeFrame(kSize, kSize, {0, 0, 10});
+    frame.Meshes.push_back(MakeItem(Id(0), MakeBox(4, 4, 0.5f), {0.9f, 0.9f, 0.2f, 1}));
+    frame.Meshes.push_back(MakeItem(Id(1), MakeBox(1, 1, 1), {1, 0, 0, 1}, {0, 0, -4}));
+    frame.Meshes.push_back(MakeItem(Id(2), MakeBox(1, 1, 1), {0, 0, 1, 1}, {3.5f, 0, -4}));
+    TGlRenderTarget target;
+    ASSERT_TRUE(target.Resize(kSize, kSize, 0));
+    TDetailSettings occlusion;
+    occlusion.LevelOfDetail = false;  // every box as it is, so only the culling differs
+    TDetailSettings none = occlusion;
+    none.Occlusion = false;
+    const auto draw = [&](const TDetailSettings& detail) {
+        m_renderer.SetDetail(detail);
+        m_renderer.Draw(frame, target.Viewport());
+        return target.ReadImage();
+    };
+    const auto version = [&frame] {
+        for (TGlMeshItem& item : frame.Meshes) {
+            ++item.Version;  // a new frame as a moving camera gives
+        }
+    };
+    const TRgbaImage all = draw(none);
+    // The first frame knows nothing yet; the next finds the hidden box, the third leaves it out.
+    for (int k = 0; k < 3; ++k) {
+        version();
+        EXPECT_EQ(draw(occlusion).Pixels, all.Pixels) << k;
+    }
+    EXPECT_EQ(m_renderer.LastStats().OccludedItems, 1);
+    EXPECT_EQ(m_renderer.LastStats().Triangles, 24u);
+
+    // Moved out from behind the wall, it shows in the very frame it moved.
+    frame.Meshes[1].World = Translation({-3.5f, 0, -4});
+    version();
+    const TRgbaImage moved = draw(occlusion);
+    EXPECT_EQ(m_renderer.LastStats().OccludedItems, 0);
+    EXPECT_EQ(moved.Pixels, draw(none).Pixels);
+    EXPECT_TRUE(Near(PixelAt(moved, 13, kSize / 2), {255, 0, 0}, 60));
+    m_renderer.SetDetail({});
+}
+
 TEST_F(Renderer, AtRestAfterMovingTheViewIsAsIfItHadNeverMoved) {
     // Cylinders at many depths: while the camera moves some are simpler; at rest each is drawn
     // as a renderer that never saw the camera move draws it.

@@ -1,0 +1,112 @@
+// Which parts lie wholly behind what is already drawn.
+#include "view/u_occlusion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kx {
+
+namespace {
+
+// Depths a part must lie behind what is drawn to count as hidden: a few steps of a 24-bit
+// depth buffer, so a part touching another face to face is always drawn.
+constexpr float kDepthMargin = 1e-6f;
+
+}  // namespace
+
+void TDepthPyramid::Build(const float* depths, int width, int height) {
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_levels.clear();
+    if (m_width == 0 || m_height == 0) {
+        return;
+    }
+    TLevel base{m_width, m_height,
+                std::vector<float>(depths, depths + size_t(m_width) * size_t(m_height))};
+    m_levels.push_back(std::move(base));
+    while (m_levels.back().Width > 1 || m_levels.back().Height > 1) {
+        const TLevel& fine = m_levels.back();
+        TLevel coarse{(fine.Width + 1) / 2, (fine.Height + 1) / 2, {}};
+        coarse.Far.resize(size_t(coarse.Width) * size_t(coarse.Height));
+        for (int y = 0; y < coarse.Height; ++y) {
+            const int y0 = 2 * y, y1 = std::min(2 * y + 1, fine.Height - 1);
+            for (int x = 0; x < coarse.Width; ++x) {
+                const int x0 = 2 * x, x1 = std::min(2 * x + 1, fine.Width - 1);
+                const auto at = [&fine](int fx, int fy) {
+                    return fine.Far[size_t(fy) * size_t(fine.Width) + size_t(fx)];
+                };
+                coarse.Far[size_t(y) * size_t(coarse.Width) + size_t(x)] =
+                    std::max(std::max(at(x0, y0), at(x1, y0)), std::max(at(x0, y1), at(x1, y1)));
+            }
+        }
+        m_levels.push_back(std::move(coarse));
+    }
+}
+
+bool TDepthPyramid::Hides(int x0, int y0, int x1, int y1, float nearest) const {
+    if (m_levels.empty()) {
+        return false;
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_width - 1);
+    y1 = std::min(y1, m_height - 1);
+    if (x0 > x1 || y0 > y1) {
+        return true;  // nothing of it lies in the picture
+    }
+    // The finest level at which the rectangle covers at most four blocks a side.
+    size_t level = 0;
+    while (level + 1 < m_levels.size() &&
+           ((x1 >> level) - (x0 >> level) > 3 || (y1 >> level) - (y0 >> level) > 3)) {
+        ++level;
+    }
+    const TLevel& l = m_levels[level];
+    for (int y = y0 >> level; y <= (y1 >> level); ++y) {
+        for (int x = x0 >> level; x <= (x1 >> level); ++x) {
+            if (!(l.Far[size_t(y) * size_t(l.Width) + size_t(x)] < nearest)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool MayShow(const TDepthPyramid& depth, const TGlMatrix& m, const TVector3f& c, float r) {
+    if (depth.Empty()) {
+        return true;
+    }
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    float nearZ = INFINITY;
+    for (int k = 0; k < 8; ++k) {
+        const TVector3f p{c.X + ((k & 1) ? r : -r), c.Y + ((k & 2) ? r : -r),
+                          c.Z + ((k & 4) ? r : -r)};
+        float clip[4];
+        for (int row = 0; row < 4; ++row) {
+            clip[row] = m(row, 0) * p.X + m(row, 1) * p.Y + m(row, 2) * p.Z + m(row, 3);
+        }
+        // A corner at or behind the eye: the projection says nothing about the box.
+        if (!(clip[3] > 1e-6f)) {
+            return true;
+        }
+        const float x = clip[0] / clip[3], y = clip[1] / clip[3], z = clip[2] / clip[3];
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        nearZ = std::min(nearZ, z);
+    }
+    const float w = float(depth.Width()), h = float(depth.Height());
+    // Pixels whose centres the box may cover, and one more around for rounding.
+    const auto pixel = [](float ndc, float size) { return (ndc * 0.5f + 0.5f) * size; };
+    const float fx0 = std::floor(pixel(minX, w)) - 1, fx1 = std::floor(pixel(maxX, w)) + 1;
+    const float fy0 = std::floor(pixel(minY, h)) - 1, fy1 = std::floor(pixel(maxY, h)) + 1;
+    if (fx1 < 0 || fy1 < 0 || fx0 >= w || fy0 >= h) {
+        return false;
+    }
+    const auto clampInt = [](float v, float hi) { return int(std::clamp(v, -1.0f, hi)); };
+    const float nearest = std::clamp(nearZ * 0.5f + 0.5f, 0.0f, 1.0f);
+    return !depth.Hides(clampInt(fx0, w), clampInt(fy0, h), clampInt(fx1, w), clampInt(fy1, h),
+                        nearest - kDepthMargin);
+}
+
+}  // namespace kx

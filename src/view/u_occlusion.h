@@ -1,0 +1,45 @@
+// Which parts lie wholly behind what is already drawn: a pyramid of the depth buffer's farthest
+// values, against which a part's bounding sphere is tested before its triangles are sent.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/u_vector.h"
+#include "view/r_math.h"
+
+namespace kx {
+
+/// The farthest depth of each block of pixels, for blocks of 1, 2, 4, ... pixels a side.
+/// Depths are window depths (0 near, 1 far) as the depth buffer holds them, rows bottom up.
+class TDepthPyramid {
+public:
+    /// Takes `width` x `height` depths, row by row from the bottom.
+    void Build(const float* depths, int width, int height);
+    bool Empty() const { return m_levels.empty(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    /// True when every pixel of the rectangle (inclusive pixel bounds, clipped to the picture)
+    /// already holds something nearer than `nearest`: whatever lies in the rectangle no nearer
+    /// than that cannot show.
+    bool Hides(int x0, int y0, int x1, int y1, float nearest) const;
+
+private:
+    struct TLevel {
+        int Width = 0;
+        int Height = 0;
+        std::vector<float> Far;
+    };
+    std::vector<TLevel> m_levels;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+/// Whether a sphere may show in a picture of that size whose depth buffer the pyramid holds.
+/// Conservative: it answers false only when the sphere's bounding box projects wholly behind
+/// what is drawn; a box reaching behind the eye, or off the pyramid, may always show.
+bool MayShow(const TDepthPyramid& depth, const TGlMatrix& viewProj, const TVector3f& centre,
+             float radius);
+
+}  // namespace kx
