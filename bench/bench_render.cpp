@@ -375,31 +375,30 @@ void BM_RenderDetail(benchmark::State& state) {
     double fullCpu = 0, fastCpu = 0, movingCpu = 0;
     int frames = 0;
     float turn = 0;
+    // Each timed frame follows an untimed one of its own kind, a step of the camera before, as
+    // it does while a person turns the view: right after a full-detail frame, which runs through
+    // hundreds of megabytes, the caches would hold nothing of the next frame's data.
+    const auto timedFrame = [&](TRenderer& renderer, TGlRenderTarget& target, double& seconds,
+                                double& processor) {
+        model->Scene.Camera()->MoveAroundTarget(0, turn / 2);
+        renderer.Draw(model->Scene, target.Viewport());
+        glFinish();
+        model->Scene.Camera()->MoveAroundTarget(0, -turn / 2);
+        const auto start = TClock::now();
+        const double cpu = ProcessorSeconds();
+        renderer.Draw(model->Scene, target.Viewport());
+        glFinish();
+        seconds += Seconds(start);
+        processor += ProcessorSeconds() - cpu;
+    };
     for (auto _ : state) {
         turn = turn > 0 ? -0.5f : 0.5f;
         model->Scene.Camera()->MoveAroundTarget(0, turn);
-        auto start = TClock::now();
-        double cpu = ProcessorSeconds();
-        full.Draw(model->Scene, fullTarget.Viewport());
-        glFinish();
-        fullSeconds += Seconds(start);
-        fullCpu += ProcessorSeconds() - cpu;
-
+        timedFrame(full, fullTarget, fullSeconds, fullCpu);
         fast.SetDetail({});
-        start = TClock::now();
-        cpu = ProcessorSeconds();
-        fast.Draw(model->Scene, fastTarget.Viewport());
-        glFinish();
-        fastSeconds += Seconds(start);
-        fastCpu += ProcessorSeconds() - cpu;
-
+        timedFrame(fast, fastTarget, fastSeconds, fastCpu);
         fast.SetDetail(moving);
-        start = TClock::now();
-        cpu = ProcessorSeconds();
-        fast.Draw(model->Scene, fastTarget.Viewport());
-        glFinish();
-        movingSeconds += Seconds(start);
-        movingCpu += ProcessorSeconds() - cpu;
+        timedFrame(fast, fastTarget, movingSeconds, movingCpu);
         ++frames;
     }
     fast.SetDetail({});

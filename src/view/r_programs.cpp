@@ -45,11 +45,14 @@ void main() {
 // diffuse and specular terms per light, each scaled by its attenuation; both sides lit.
 // With KX_LIGHT_COUNT defined the loop has a fixed length, so the compiler unrolls it and reads
 // each light's values directly: the software GL runs a loop of a uniform's length, with its
-// indexed reads, several times slower.
+// indexed reads, several times slower. Without KX_TEXTURED the program has no texture and never
+// discards, so the GL may test depth before shading and interpolates no texture coordinates.
 const char* const kSurfaceFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef KX_TEXTURED
 in vec2 vTexCoord;
+#endif
 flat in vec4 vDiffuse;
 flat in vec3 vEmission;
 flat in vec3 vAmbient;
@@ -112,15 +115,15 @@ void main() {
         color = vec4(clamp(vEmission + ambient * vAmbient + diffuse * vDiffuse.rgb +
                                specular * uSpecular, 0.0, 1.0), vDiffuse.a);
     }
+#ifdef KX_TEXTURED
     if (uUseTexture) {
         vec4 texel = texture(uTexture, vTexCoord);
-#ifdef KX_ALPHA_CUT
         if (texel.a < uAlphaCut) {
             discard;
         }
-#endif
         color *= texel;
     }
+#endif
     fragColor = color;
 }
 )";
@@ -273,7 +276,7 @@ bool TGlSurfacePrograms::Build(int lightCount, std::string& error) {
             : WithDefine(kSurfaceFragment, "KX_LIGHT_COUNT " + std::to_string(lightCount));
     Plain.Program = BuildGlProgram(kSurfaceVertex, nullptr, plain.c_str(), error);
     Cut.Program =
-        BuildGlProgram(kSurfaceVertex, nullptr, WithDefine(plain, "KX_ALPHA_CUT").c_str(), error);
+        BuildGlProgram(kSurfaceVertex, nullptr, WithDefine(plain, "KX_TEXTURED").c_str(), error);
     if (!Plain.Program || !Cut.Program) {
         return false;
     }

@@ -104,6 +104,11 @@ TGlTexture UploadTexture(const TRgbaImage& image, GLint wrap) {
     return texture;
 }
 
+// An occlusion test that finds fewer than one item in this many hidden is not worth its cost
+// for the next kOcclusionPause frames.
+constexpr size_t kWorthTesting = 50;
+constexpr int kOcclusionPause = 15;
+
 // The depth of a multisampled framebuffer cannot be read back as it is.
 bool Multisampled(const TGlViewport& viewport) {
     glBindFramebuffer(GL_FRAMEBUFFER, viewport.Framebuffer);
@@ -133,6 +138,7 @@ struct TRenderer::TImpl {
     std::vector<TCandidate> Early;     // shown last frame: drawn first, as occluders
     std::vector<TCandidate> Deferred;  // not shown last frame: tested before they are drawn
     bool TestDeferred = false;         // this frame's occlusion test is still to run
+    int OcclusionPause = 0;            // frames to go until the next occlusion test
     std::vector<float> DepthPixels;
     TDepthPyramid DepthPyramid;
     std::vector<TGlInstance> Scratch;
@@ -366,6 +372,13 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
         }
     }
     const bool remember = detail.LevelOfDetail || occlusion;
+    // A test reads the depth buffer back, which makes the GL finish what it has been given: a
+    // view in which the last test found next to nothing hidden is tested only now and then.
+    bool test = occlusion;
+    if (test && OcclusionPause > 0) {
+        --OcclusionPause;
+        test = false;
+    }
     const TMesh* lastMesh = nullptr;
     const TGlGpuMesh* lastGpu = nullptr;
     TBatch* last = nullptr;
@@ -418,7 +431,7 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
             ++stats.CoarseItems;
         }
         const uint32_t surface = item.Surface < surfaceCount ? item.Surface : 0;
-        if (occlusion) {
+        if (test) {
             const TCandidate candidate{i, &drawn, centre, radius};
             // An outline reaches past its part's silhouette: outlined parts are always drawn.
             const bool outlined = surface < surfaceCount && frame.Surfaces[surface].Outline;
@@ -450,7 +463,7 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
         Deferred.clear();
     }
     // What showed last frame is tested too: what is hidden now is drawn late next time.
-    TestDeferred = occlusion && !Early.empty();
+    TestDeferred = test && !Early.empty();
     UploadBatches(frame, false, Order, stats);
 }
 
@@ -519,12 +532,17 @@ void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vect
         }
         order.push_back(&b);
     }
-    // Fewer state changes: batches of one surface follow each other.
-    std::sort(order.begin(), order.end(), [&frame](const TBatch* a, const TBatch* b) {
+    // Fewer state changes: batches of one surface follow each other, the one with the nearest
+    // item first, so that the depth test spares the shading of more of what lies behind.
+    std::sort(order.begin(), order.end(), [this, &frame](const TBatch* a, const TBatch* b) {
         const TGlMeshItem& ia = frame.Meshes[a->Items.front()];
         const TGlMeshItem& ib = frame.Meshes[b->Items.front()];
         if (ia.Surface != ib.Surface) {
             return ia.Surface < ib.Surface;
+        }
+        const float da = Depth[a->Items.front()], db = Depth[b->Items.front()];
+        if (da != db) {
+            return da < db;
         }
         return a->Gpu->Generation < b->Gpu->Generation;
     });
@@ -726,12 +744,14 @@ void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& v
     DepthPyramid.Build(DepthPixels.data(), viewport.Width, viewport.Height);
     const TGlMatrix viewProj = frame.Projection * frame.View;
     const uint32_t surfaceCount = uint32_t(frame.Surfaces.size());
+    size_t hidden = 0;
     for (const TCandidate& c : Deferred) {
         const TGlMeshItem& item = frame.Meshes[c.Index];
         const bool shows = MayShow(DepthPyramid, viewProj, c.Centre, c.Radius);
         PreviousDetail[item.Id].Shown = shows;
         if (!shows) {
             ++stats.OccludedItems;
+            ++hidden;
             continue;
         }
         const uint32_t surface = item.Surface < surfaceCount ? item.Surface : 0;
@@ -743,7 +763,11 @@ void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& v
     for (const TCandidate& c : Early) {
         if (!MayShow(DepthPyramid, viewProj, c.Centre, c.Radius)) {
             PreviousDetail[frame.Meshes[c.Index].Id].Shown = false;
+            ++hidden;
         }
+    }
+    if (hidden * kWorthTesting < Deferred.size() + Early.size()) {
+        OcclusionPause = kOcclusionPause;
     }
 }
 
