@@ -9,6 +9,7 @@
 
 #include "bench_support.h"
 #include "catalogue/u_partfiles.h"
+#include "foundation/u_hugepageheap.h"
 #include "foundation/u_param.h"
 #include "model/MainObj.h"
 #include "model/u_modernexport.h"
@@ -77,3 +78,15 @@ BENCHMARK(BM_ExportStl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportGlb)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The heap as kxbatch has it (KX_SMALL_PAGES=1 measures without huge pages).
+int main(int argc, char** argv) {
+    UseHugePageHeap(argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -224,10 +224,13 @@ double ModernFormatUnits(TModernFormat format) {
 
 bool WriteModernScene(const TExportScene& scene, TModernFormat format, const fs::path& file,
                       std::string& error) {
-    // STL, OBJ and 3MF writers take meshes as they stand, without their nodes' placement.
-    const bool glTF = format == TModernFormat::Gltf || format == TModernFormat::Glb;
+    // OBJ and 3MF writers take meshes as they stand, without their nodes' placement. The STL
+    // writer places them itself, so it gets each mesh once: every copy of the scene Assimp makes
+    // on its way out is then small, and the placed triangles are made only once.
+    const bool placedByAssimp = format == TModernFormat::Gltf || format == TModernFormat::Glb ||
+                                format == TModernFormat::Stl;
     const bool normals = format != TModernFormat::Stl && format != TModernFormat::Mf3;
-    const std::unique_ptr<aiScene> ai = NewScene(scene, !glTF, normals);
+    const std::unique_ptr<aiScene> ai = NewScene(scene, !placedByAssimp, normals);
     return ExportThroughScratch(*ai, Row(format).AssimpId, file, error);
 }
 
