@@ -2,6 +2,7 @@
 // STL and as GLB, in bytes of output per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,7 +10,6 @@
 
 #include "bench_support.h"
 #include "catalogue/u_partfiles.h"
-#include "foundation/u_hugepageheap.h"
 #include "foundation/u_param.h"
 #include "model/MainObj.h"
 #include "model/u_modernexport.h"
@@ -21,18 +21,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A model of `count` parts of the bundled kit, in rows on the floor.
+/// The first `count` part numbers of the bundled kit, in the order of their numbers.
+std::vector<std::string> KitNumbers(size_t count) {
+    std::vector<std::string> numbers;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(KX_RUNTIME_DIR) / "hires", ec)) {
+        if (entry.path().extension() == ".stl") {
+            numbers.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.resize(std::min(count, numbers.size()));
+    return numbers;
+}
+
+/// A model of `count` parts of the bundled kit, in rows on the floor: by default six everyday
+/// parts (blocks, girders, a joint and a turntable, 300-2,200 triangles each), or parts of the
+/// `kinds` first definitions of the kit in turn.
 class TBenchModel {
 public:
-    explicit TBenchModel(int count) : m_files(fs::path(KX_RUNTIME_DIR), m_scratch.Path() / "user") {
+    explicit TBenchModel(int count, size_t kinds = 0)
+        : m_files(fs::path(KX_RUNTIME_DIR), m_scratch.Path() / "user") {
         SetParam(std::make_unique<TkxParam>(std::vector<std::string>{}, m_scratch.Path() / "config",
                                             m_scratch.Path() / "sysconfig"));
         BuildMainScene(m_scene);
         m_model = std::make_unique<TkxMain>(m_scene, m_files);
-        // Everyday parts: blocks, girders, a joint and a turntable (300-2,200 triangles each).
-        const char* numbers[] = {"40001", "40002", "40004", "40102", "40105", "40712"};
+        const std::vector<std::string> numbers =
+            kinds > 0 ? KitNumbers(kinds) : std::vector<std::string>{"40001", "40002", "40004",
+                                                                     "40102", "40105", "40712"};
         for (int i = 0; i < count; ++i) {
-            const std::string name = m_model->AddBaustein(numbers[i % 6]);
+            const std::string name = m_model->AddBaustein(numbers[size_t(i) % numbers.size()]);
             if (TFreeForm* part = m_model->PartObject(name)) {
                 part->SetPosition({float(i % 100) * 8, 0, float(i / 100) * 8});
             }
@@ -49,7 +67,7 @@ private:
 };
 
 void Export(benchmark::State& state, TModernFormat format, const char* file) {
-    TBenchModel bench(static_cast<int>(state.range(0)));
+    TBenchModel bench(static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
     if (bench.Model().Parts().Count() != static_cast<size_t>(state.range(0))) {
         state.SkipWithError("the bundled kit is missing: build kx_kit first");
         return;
@@ -74,19 +92,18 @@ void BM_ExportGlb(benchmark::State& state) {
     Export(state, TModernFormat::Glb, "model.glb");
 }
 
-BENCHMARK(BM_ExportStl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportGlb)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Six kinds of parts (the second figure 0), and parts of a hundred kinds of the kit, as a model
+// of that size has them: a GLB holds each kind's mesh once, so its size follows the kinds.
+BENCHMARK(BM_ExportStl)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 100})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportGlb)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 100})
+    ->Args({10000, 100})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The heap as kxbatch has it (KX_SMALL_PAGES=1 measures without huge pages).
-int main(int argc, char** argv) {
-    UseHugePageHeap(argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

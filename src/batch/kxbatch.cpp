@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "batch/batchjobs.h"
-#include "foundation/u_hugepageheap.h"
 #include "foundation/u_language.h"
 #include "foundation/u_param.h"
 #include "foundation/u_stack.h"
@@ -26,8 +25,6 @@ void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& messag
 
 int main(int argc, char** argv) {
     using namespace kx;
-    // Exports of big models allocate hundreds of megabytes in a few steps.
-    UseHugePageHeap(argv);
     CLI::App app("Korvex designer batch command: makes the program's files without a window.",
                  "kxbatch");
     // At most one job; an unknown word is reported as such rather than as a missing job.
