@@ -375,15 +375,20 @@ void BM_RenderDetail(benchmark::State& state) {
     double fullCpu = 0, fastCpu = 0, movingCpu = 0;
     int frames = 0;
     float turn = 0;
-    // Each timed frame follows an untimed one of its own kind, a step of the camera before, as
-    // it does while a person turns the view: right after a full-detail frame, which runs through
-    // hundreds of megabytes, the caches would hold nothing of the next frame's data.
+    // Each timed frame follows untimed ones of its own kind, a step of the camera before, as it
+    // does while a person turns the view. Right after a full-detail frame, which runs through
+    // hundreds of megabytes, the next frame of the other renderer is a fifth slower, and one
+    // frame between is not enough to wear that off (measured: 27 ms for the close-up after one,
+    // 23 ms after three, as when only that renderer draws).
+    constexpr int kUntimedFrames = 3;
     const auto timedFrame = [&](TRenderer& renderer, TGlRenderTarget& target, double& seconds,
                                 double& processor) {
-        model->Scene.Camera()->MoveAroundTarget(0, turn / 2);
-        renderer.Draw(model->Scene, target.Viewport());
-        glFinish();
-        model->Scene.Camera()->MoveAroundTarget(0, -turn / 2);
+        for (int k = 0; k < kUntimedFrames; ++k) {
+            model->Scene.Camera()->MoveAroundTarget(0, turn / 2);
+            renderer.Draw(model->Scene, target.Viewport());
+            glFinish();
+            model->Scene.Camera()->MoveAroundTarget(0, -turn / 2);
+        }
         const auto start = TClock::now();
         const double cpu = ProcessorSeconds();
         renderer.Draw(model->Scene, target.Viewport());

@@ -107,6 +107,7 @@ const TGlGpuMesh* TGlMeshCache::Get(const TMeshPtr& mesh) {
     auto gpu = std::make_unique<TGlGpuMesh>();
     gpu->Center = (lo + hi) * 0.5f;
     gpu->Radius = Length(hi - lo) * 0.5f;
+    gpu->HalfSize = (hi - lo) * 0.5f;
     gpu->HasTexCoords = hasUv;
     gpu->IndexCount = GLsizei(indices.size());
     gpu->Generation = ++m_generation;

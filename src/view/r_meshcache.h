@@ -44,6 +44,7 @@ struct TGlGpuMesh {
     bool HasTexCoords = false;
     TVector3f Center;  ///< bounding sphere in mesh coordinates
     float Radius = 0;
+    TVector3f HalfSize;       ///< of the bounding box around Center, in mesh coordinates
     uint64_t Generation = 0;  ///< new for every upload, so users can tell a replaced mesh
 
     /// Binds this mesh's vertices and indices into the bound vertex array.

@@ -399,7 +399,9 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
         }
         const TVector3f centre = TransformPoint(item.World, lastGpu->Center);
         const float radius = lastGpu->Radius * MaxScale(item.World);
-        if (detail.Culling && !frustum.Intersects(centre, radius)) {
+        if (detail.Culling &&
+            (!frustum.Intersects(centre, radius) ||
+             !frustum.Intersects(item.World, lastGpu->Center, lastGpu->HalfSize))) {
             ++stats.CulledItems;
             continue;
         }

@@ -46,6 +46,23 @@ bool TFrustum::Intersects(const TVector3f& c, float radius) const {
     return true;
 }
 
+bool TFrustum::Intersects(const TGlMatrix& w, const TVector3f& c, const TVector3f& h) const {
+    for (const auto& p : m_planes) {
+        // The plane in the box's own coordinates: n' = W^T n, d' = n . W(0) + d.
+        float n[3], d = p[3];
+        for (int k = 0; k < 3; ++k) {
+            n[k] = p[0] * w(0, k) + p[1] * w(1, k) + p[2] * w(2, k);
+            d += p[size_t(k)] * w(k, 3);
+        }
+        const float centre = n[0] * c.X + n[1] * c.Y + n[2] * c.Z + d;
+        const float reach = std::fabs(n[0]) * h.X + std::fabs(n[1]) * h.Y + std::fabs(n[2]) * h.Z;
+        if (centre + reach < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 float ProjectedRadius(float radius, float clipW, float projectionYY, int viewportHeight) {
     // A sphere around the eye or behind it fills the view as far as this measure can tell.
     if (clipW <= 1e-6f) {

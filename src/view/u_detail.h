@@ -36,6 +36,11 @@ public:
     explicit TFrustum(const TGlMatrix& viewProj);
     /// False only when the sphere lies wholly outside one plane.
     bool Intersects(const TVector3f& centre, float radius) const;
+    /// False only when the box (centre and half sizes in its own coordinates, placed by
+    /// `world`) lies wholly outside one plane: a long part across a corner of the view may
+    /// reach into it with its bounding sphere alone.
+    bool Intersects(const TGlMatrix& world, const TVector3f& centre,
+                    const TVector3f& halfSize) const;
 
 private:
     std::array<std::array<float, 4>, 6> m_planes{};

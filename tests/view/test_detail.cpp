@@ -32,6 +32,15 @@ TEST(Detail, FrustumKeepsWhatTouchesTheViewAndProjectedSizeFollowsDepth) {
         EXPECT_EQ(frustum.Intersects(c.Centre, c.Radius), c.Inside)
             << c.Centre.X << " " << c.Centre.Y << " " << c.Centre.Z;
     }
+    // A rod 20 long and 0.2 thick beside the view's right edge and parallel to it: its
+    // bounding sphere reaches into the view, the rod does not; turned across the edge it does.
+    const float s = std::sqrt(0.5f);
+    const TVector3f rodCentre{0, 0, 0}, rodHalf{0.1f, 0.1f, 10};
+    const TGlMatrix along = FrameMatrix({18, 0, -2}, {-s, 0, s}, {0, 1, 0});
+    EXPECT_TRUE(frustum.Intersects(TransformPoint(along, rodCentre), 10.0f));
+    EXPECT_FALSE(frustum.Intersects(along, rodCentre, rodHalf));
+    EXPECT_TRUE(
+        frustum.Intersects(FrameMatrix({18, 0, -2}, {s, 0, s}, {0, 1, 0}), rodCentre, rodHalf));
     // A unit sphere 10 deep in a 90° view 200 pixels high spans a tenth of the half height.
     EXPECT_NEAR(ProjectedRadius(1, 10, proj(1, 1), 200), 10, 1e-4);
     EXPECT_NEAR(ProjectedRadius(1, 20, proj(1, 1), 200), 5, 1e-4);

@@ -369,7 +369,6 @@ TEST_F(Renderer, PartsOutsideTheViewAreLeftOutAndSmallOnesDrawnCoarse) {
     // An orthographic view 8 wide: its left and right planes stand at x = -4 and 4.
     frame.Projection = Scaling({0.25f, 0.25f, -0.02f}) * Translation({0, 0, 40});
     const TMeshPtr box = MakeBox(2, 2, 2);
-    const float radius = std::sqrt(3.0f);  // the box's bounding sphere
     TGlRenderTarget target;
     ASSERT_TRUE(target.Resize(kSize, kSize, 0));
     const auto draw = [&](const TGlFrame& f, const TDetailSettings& detail) {
@@ -377,11 +376,13 @@ TEST_F(Renderer, PartsOutsideTheViewAreLeftOutAndSmallOnesDrawnCoarse) {
         m_renderer.Draw(f, target.Viewport());
         return target.ReadImage();
     };
-    frame.Meshes.push_back(MakeItem(Id(0), box, {1, 0, 0, 1}, {4 + radius + 0.05f, 0, 0}));
+    // Just beyond the edge, though its bounding sphere reaches over it: left out; just
+    // across it: drawn.
+    frame.Meshes.push_back(MakeItem(Id(0), box, {1, 0, 0, 1}, {4 + 1 + 0.05f, 0, 0}));
     draw(frame, {});
     EXPECT_EQ(m_renderer.LastStats().CulledItems, 1);
     EXPECT_EQ(m_renderer.LastStats().DrawCalls, 0);
-    frame.Meshes[0].World = Translation({4 + radius - 0.05f, 0, 0});
+    frame.Meshes[0].World = Translation({4 + 1 - 0.05f, 0, 0});
     frame.Meshes[0].Version = 2;
     draw(frame, {});
     EXPECT_EQ(m_renderer.LastStats().CulledItems, 0);
