@@ -205,6 +205,7 @@ struct TRenderer::TImpl {
                         bool occlusion, TRenderStats& stats);
     TBatch& BatchFor(const TBatchKey& key, const TMeshPtr& drawn);
     void AddToBatch(TBatch& batch, uint32_t index, const TGlMeshItem& item);
+    void AddCandidate(const TGlFrame& frame, const TCandidate& candidate, bool late);
     void UploadBatches(const TGlFrame& frame, bool late, std::vector<TBatch*>& order,
                        TRenderStats& stats);
     void TestOcclusion(const TGlFrame& frame, const TGlViewport& viewport, TRenderStats& stats);
@@ -455,12 +456,8 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
     if (!Deferred.empty() && Early.empty()) {
         // Nothing showed last frame (the first frame, or a new view): nothing to test against.
         for (const TCandidate& c : Deferred) {
-            const TGlMeshItem& item = frame.Meshes[c.Index];
-            const uint32_t surface = item.Surface < surfaceCount ? item.Surface : 0;
-            AddToBatch(
-                BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, false}, *c.Drawn),
-                c.Index, item);
-            PreviousDetail[item.Id].Shown = true;
+            AddCandidate(frame, c, false);
+            PreviousDetail[frame.Meshes[c.Index].Id].Shown = true;
         }
         Deferred.clear();
     }
@@ -484,6 +481,13 @@ TBatch& TRenderer::TImpl::BatchFor(const TBatchKey& key, const TMeshPtr& drawn) 
 void TRenderer::TImpl::AddToBatch(TBatch& batch, uint32_t index, const TGlMeshItem& item) {
     batch.Items.push_back(index);
     batch.Signature = Mix(Mix(batch.Signature, item.Id), item.Version);
+}
+
+void TRenderer::TImpl::AddCandidate(const TGlFrame& frame, const TCandidate& c, bool late) {
+    const TGlMeshItem& item = frame.Meshes[c.Index];
+    const uint32_t surface = item.Surface < frame.Surfaces.size() ? item.Surface : 0;
+    AddToBatch(BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, late}, *c.Drawn),
+               c.Index, item);
 }
 
 void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vector<TBatch*>& order,
@@ -745,7 +749,6 @@ void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& v
                  DepthPixels.data());
     DepthPyramid.Build(DepthPixels.data(), viewport.Width, viewport.Height);
     const TGlMatrix viewProj = frame.Projection * frame.View;
-    const uint32_t surfaceCount = uint32_t(frame.Surfaces.size());
     size_t hidden = 0;
     for (const TCandidate& c : Deferred) {
         const TGlMeshItem& item = frame.Meshes[c.Index];
@@ -756,10 +759,7 @@ void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& v
             ++hidden;
             continue;
         }
-        const uint32_t surface = item.Surface < surfaceCount ? item.Surface : 0;
-        AddToBatch(
-            BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, true}, *c.Drawn),
-            c.Index, item);
+        AddCandidate(frame, c, true);
     }
     // What is hidden behind the others now is drawn late next frame, if it shows then.
     for (const TCandidate& c : Early) {
