@@ -57,6 +57,7 @@
 #include "view/f_RenderManager.h"
 #include "view/f_RenderView.h"
 #include "view/r_glinfo.h"
+#include "view/r_renderer.h"
 
 using namespace kx;
 
@@ -82,7 +83,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             TdlgBildgroesse size(QSize(640, 480));
             TdlgCameraName camera(QStringLiteral("Kamera 1"));
-            TFormGlInfo gl(GlReport(TGlInfo{}, QSurfaceFormat::defaultFormat()));
+            const TRenderStats lastFrame;  // with the page of the last frame's figures
+            TFormGlInfo gl(GlReport(TGlInfo{}, QSurfaceFormat::defaultFormat(), &lastFrame));
             TFormRenderManager renderManager;
             TFormRenderView renderView(QImage(10, 10, QImage::Format_RGB32));
             TFormInfo info;
