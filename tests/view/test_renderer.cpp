@@ -90,6 +90,32 @@ TEST_F(Renderer, ClearsToTheBackgroundAndLightsAPartAtItsCentre) {
     EXPECT_GE(glowing.B, 250);
 }
 
+TEST_F(Renderer, EveryLightThatIsOnAddsItsShareWhicheverItsSlot) {
+    // Three lights in slots 0, 2 and 5, each lighting one colour channel of a grey face:
+    // head-on, at 45 degrees, and head-on from twice as far with linear attenuation to half.
+    TGlFrame frame = MakeFrame(kSize, kSize);
+    frame.GlobalAmbient = {0, 0, 0, 1};
+    frame.Meshes.push_back(MakeItem(Id(0), MakeBox(2, 2, 2), {0.6f, 0.6f, 0.6f, 1}));
+    frame.Meshes[0].Ambient = {0, 0, 0, 1};
+    frame.Lights[0].Diffuse = {1, 0, 0, 1};
+    frame.Lights[2].On = true;
+    frame.Lights[2].Position = {10, 0, 11};
+    frame.Lights[2].Diffuse = {0, 1, 0, 1};
+    frame.Lights[5].On = true;
+    frame.Lights[5].Position = {0, 0, 21};
+    frame.Lights[5].Diffuse = {0, 0, 1, 1};
+    frame.Lights[5].LinearAttenuation = 0.05f;
+    for (TGlLight& light : frame.Lights) {
+        light.Specular = {0, 0, 0, 1};
+    }
+    const TRgb lit = PixelAt(Render(frame), kSize / 2, kSize / 2);
+    EXPECT_TRUE(Near(lit, {153, 108, 77}, 3)) << lit.R << " " << lit.G << " " << lit.B;
+    // One light fewer: its channel goes dark, the others stay.
+    frame.Lights[2].On = false;
+    const TRgb two = PixelAt(Render(frame), kSize / 2, kSize / 2);
+    EXPECT_TRUE(Near(two, {153, 0, 77}, 3)) << two.R << " " << two.G << " " << two.B;
+}
+
 TEST_F(Renderer, OutlinesAreWiderThanOnePixelAtWidthThree) {
     TGlFrame frame = MakeFrame(kSize, kSize, {3, 4, 10});
     frame.Surfaces.push_back(TGlSurface{});
