@@ -87,7 +87,9 @@ TMeshPtr KitMesh(const std::string& folder, const std::string& number) {
 
 // kitMeshes: eight parts of the kit with their detailed and coarse meshes, instead of the
 // synthetic rounded bricks (which have no coarse meshes of their own).
-std::unique_ptr<TModel> MakeModel(int parts, bool kitMeshes = false) {
+// spacing: between neighbouring parts, in scene units (70 mm: a loose grid the eye sees into;
+// 2.5: packed as in a built model, most parts hidden behind others).
+std::unique_ptr<TModel> MakeModel(int parts, bool kitMeshes = false, float spacing = 7) {
     auto model = std::make_unique<TModel>();
     BuildMainScene(model->Scene);
     model->Scene.SetBackgroundColor({0.94f, 0.94f, 0.94f});
@@ -108,7 +110,6 @@ std::unique_ptr<TModel> MakeModel(int parts, bool kitMeshes = false) {
     std::uniform_real_distribution<float> unit(-1, 1);
     const int layers = parts >= 10000 ? 10 : 4;
     const int side = int(std::ceil(std::sqrt(double(parts) / layers)));
-    const float spacing = 7;  // scene units (70 mm)
     model->Side = side;
     model->Spacing = spacing;
     TDummyCube& root = *model->Scene.PartsRoot();
@@ -314,7 +315,8 @@ TRgbaImage SideBySide(const TRgbaImage& full, const TRgbaImage& fast) {
 }
 
 // Culling and level of detail against every part drawn with its detailed mesh, at rest and
-// while the camera moves; the model seen whole (view 0) and a close-up of a corner (view 1).
+// while the camera moves; the model seen whole (view 0), a close-up of a corner (view 1), and
+// the model packed tight, seen whole (view 2).
 // Both renderers draw in turn in the same run, so the ratio holds whatever the machine's load.
 void BM_RenderDetail(benchmark::State& state) {
     THeadlessContext context;
@@ -324,8 +326,9 @@ void BM_RenderDetail(benchmark::State& state) {
     }
     const int parts = int(state.range(0));
     const bool closeUp = state.range(1) == 1;
+    const bool packed = state.range(1) == 2;
     const auto loadStart = TClock::now();
-    auto model = MakeModel(parts, true);
+    auto model = MakeModel(parts, true, packed ? 2.5f : 7.0f);
     const double buildSeconds = Seconds(loadStart);
     if (closeUp) {
         // The camera's target moves to a corner of the model, the camera close in front of it.
@@ -439,6 +442,7 @@ void BM_RenderDetail(benchmark::State& state) {
 BENCHMARK(BM_RenderDetail)
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->Args({10000, 2})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderDetail)

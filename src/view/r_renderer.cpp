@@ -128,12 +128,13 @@ struct TRenderer::TImpl {
     std::vector<TBatch*> Order;      // drawn first
     std::vector<TBatch*> LateOrder;  // drawn after the occlusion test
     std::vector<uint32_t> Transparent;
-    // An opaque item that passed the frustum and its detail level, with its bounding sphere.
+    // An opaque item that passed the frustum, the mesh it is drawn with, and that mesh's
+    // bounding box in its own coordinates.
     struct TCandidate {
         uint32_t Index;
         const TMeshPtr* Drawn;
         TVector3f Centre;
-        float Radius;
+        TVector3f HalfSize;
     };
     std::vector<TCandidate> Early;     // shown last frame: drawn first, as occluders
     std::vector<TCandidate> Deferred;  // not shown last frame: tested before they are drawn
@@ -435,7 +436,11 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
         }
         const uint32_t surface = item.Surface < surfaceCount ? item.Surface : 0;
         if (test) {
-            const TCandidate candidate{i, &drawn, centre, radius};
+            const TGlGpuMesh* box = level > 0 ? Meshes.Get(drawn) : lastGpu;
+            if (!box) {
+                continue;
+            }
+            const TCandidate candidate{i, &drawn, box->Center, box->HalfSize};
             // An outline reaches past its part's silhouette: outlined parts are always drawn.
             const bool outlined = surface < surfaceCount && frame.Surfaces[surface].Outline;
             if (!previous->Shown && !outlined) {
@@ -752,7 +757,7 @@ void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& v
     size_t hidden = 0;
     for (const TCandidate& c : Deferred) {
         const TGlMeshItem& item = frame.Meshes[c.Index];
-        const bool shows = MayShow(DepthPyramid, viewProj, c.Centre, c.Radius);
+        const bool shows = MayShow(DepthPyramid, viewProj * item.World, c.Centre, c.HalfSize);
         PreviousDetail[item.Id].Shown = shows;
         if (!shows) {
             ++stats.OccludedItems;
@@ -763,7 +768,7 @@ void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& v
     }
     // What is hidden behind the others now is drawn late next frame, if it shows then.
     for (const TCandidate& c : Early) {
-        if (!MayShow(DepthPyramid, viewProj, c.Centre, c.Radius)) {
+        if (!MayShow(DepthPyramid, viewProj * frame.Meshes[c.Index].World, c.Centre, c.HalfSize)) {
             PreviousDetail[frame.Meshes[c.Index].Id].Shown = false;
             ++hidden;
         }

@@ -54,10 +54,11 @@ bool TDepthPyramid::Hides(int x0, int y0, int x1, int y1, float nearest) const {
     if (x0 > x1 || y0 > y1) {
         return true;  // nothing of it lies in the picture
     }
-    // The finest level at which the rectangle covers at most four blocks a side.
+    // The finest level at which the rectangle covers at most eight blocks a side: coarser
+    // blocks hold the farthest depth of more that lies around the part, and hide less.
     size_t level = 0;
     while (level + 1 < m_levels.size() &&
-           ((x1 >> level) - (x0 >> level) > 3 || (y1 >> level) - (y0 >> level) > 3)) {
+           ((x1 >> level) - (x0 >> level) > 7 || (y1 >> level) - (y0 >> level) > 7)) {
         ++level;
     }
     const TLevel& l = m_levels[level];
@@ -71,15 +72,16 @@ bool TDepthPyramid::Hides(int x0, int y0, int x1, int y1, float nearest) const {
     return true;
 }
 
-bool MayShow(const TDepthPyramid& depth, const TGlMatrix& m, const TVector3f& c, float r) {
+bool MayShow(const TDepthPyramid& depth, const TGlMatrix& m, const TVector3f& c,
+             const TVector3f& half) {
     if (depth.Empty()) {
         return true;
     }
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     float nearZ = INFINITY;
     for (int k = 0; k < 8; ++k) {
-        const TVector3f p{c.X + ((k & 1) ? r : -r), c.Y + ((k & 2) ? r : -r),
-                          c.Z + ((k & 4) ? r : -r)};
+        const TVector3f p{c.X + ((k & 1) ? half.X : -half.X), c.Y + ((k & 2) ? half.Y : -half.Y),
+                          c.Z + ((k & 4) ? half.Z : -half.Z)};
         float clip[4];
         for (int row = 0; row < 4; ++row) {
             clip[row] = m(row, 0) * p.X + m(row, 1) * p.Y + m(row, 2) * p.Z + m(row, 3);

@@ -36,10 +36,12 @@ private:
     int m_height = 0;
 };
 
-/// Whether a sphere may show in a picture of that size whose depth buffer the pyramid holds.
-/// Conservative: it answers false only when the sphere's bounding box projects wholly behind
-/// what is drawn; a box reaching behind the eye, or off the pyramid, may always show.
-bool MayShow(const TDepthPyramid& depth, const TGlMatrix& viewProj, const TVector3f& centre,
-             float radius);
+/// Whether a box may show in a picture of that size whose depth buffer the pyramid holds: the
+/// box with that centre and those half sizes in the coordinates `toClip` takes to clip space
+/// (a part's own, with the view's projection, view and the part's placement). Conservative: it
+/// answers false only when the box projects wholly behind what is drawn; a box reaching behind
+/// the eye may always show.
+bool MayShow(const TDepthPyramid& depth, const TGlMatrix& toClip, const TVector3f& centre,
+             const TVector3f& halfSize);
 
 }  // namespace kx

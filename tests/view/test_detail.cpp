@@ -141,7 +141,7 @@ TEST(Detail, SimplerMeshesStayWithinTheirToleranceAndKeepTheirShading) {
     EXPECT_EQ(BuildDetailLevels(coarse, MakeCylinder(1, 2, 8)).back().Mesh, coarse);
 }
 
-TEST(Detail, ASphereWhollyBehindWhatIsDrawnIsHiddenAndOnlyThen) {
+TEST(Detail, ABoxWhollyBehindWhatIsDrawnIsHiddenAndOnlyThen) {
     // A 90° view 64 pixels square looking down -Z from z = 10; a wall at z = 0 fills its left
     // half (x < 0), nothing on the right.
     const TGlMatrix viewProj =
@@ -159,7 +159,7 @@ TEST(Detail, ASphereWhollyBehindWhatIsDrawnIsHiddenAndOnlyThen) {
         }
     }
     TDepthPyramid pyramid;
-    EXPECT_TRUE(MayShow(pyramid, viewProj, {-5, 0, -5}, 1));  // nothing drawn yet
+    EXPECT_TRUE(MayShow(pyramid, viewProj, {-5, 0, -5}, {1, 1, 1}));  // nothing drawn yet
     pyramid.Build(depths.data(), kSide, kSide);
     struct TCase {
         TVector3f Centre;
@@ -177,12 +177,12 @@ TEST(Detail, ASphereWhollyBehindWhatIsDrawnIsHiddenAndOnlyThen) {
         {{-200, 0, -5}, 1, false},  // off the picture altogether
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(MayShow(pyramid, viewProj, c.Centre, c.Radius), c.Shows)
+        EXPECT_EQ(MayShow(pyramid, viewProj, c.Centre, {c.Radius, c.Radius, c.Radius}), c.Shows)
             << c.Centre.X << " " << c.Centre.Y << " " << c.Centre.Z << " r " << c.Radius;
     }
     // One pixel left uncovered in the middle of the wall lets what is behind it show.
     depths[size_t(kSide / 2 * kSide + 21)] = 1.0f;
     pyramid.Build(depths.data(), kSide, kSide);
-    EXPECT_TRUE(MayShow(pyramid, viewProj, {-5, 0, -5}, 1));
-    EXPECT_FALSE(MayShow(pyramid, viewProj, {-5, 5, -5}, 1));
+    EXPECT_TRUE(MayShow(pyramid, viewProj, {-5, 0, -5}, {1, 1, 1}));
+    EXPECT_FALSE(MayShow(pyramid, viewProj, {-5, 5, -5}, {1, 1, 1}));
 }
