@@ -104,9 +104,9 @@ TGlTexture UploadTexture(const TRgbaImage& image, GLint wrap) {
     return texture;
 }
 
-// An occlusion test that finds fewer than one item in this many hidden is not worth its cost
-// for the next kOcclusionPause frames.
-constexpr size_t kWorthTesting = 50;
+// An occlusion test costs about as much as drawing a few dozen parts: one that finds less than
+// this share of the triangles hidden is not worth it for the next kOcclusionPause frames.
+constexpr uint64_t kWorthTesting = 16;
 constexpr int kOcclusionPause = 15;
 
 // The depth of a multisampled framebuffer cannot be read back as it is.
@@ -754,26 +754,30 @@ void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& v
                  DepthPixels.data());
     DepthPyramid.Build(DepthPixels.data(), viewport.Width, viewport.Height);
     const TGlMatrix viewProj = frame.Projection * frame.View;
-    size_t hidden = 0;
+    uint64_t hidden = 0, all = 0;  // triangles
     for (const TCandidate& c : Deferred) {
         const TGlMeshItem& item = frame.Meshes[c.Index];
         const bool shows = MayShow(DepthPyramid, viewProj * item.World, c.Centre, c.HalfSize);
         PreviousDetail[item.Id].Shown = shows;
+        const uint64_t triangles = (*c.Drawn)->TriangleCount();
+        all += triangles;
         if (!shows) {
             ++stats.OccludedItems;
-            ++hidden;
+            hidden += triangles;
             continue;
         }
         AddCandidate(frame, c, true);
     }
     // What is hidden behind the others now is drawn late next frame, if it shows then.
     for (const TCandidate& c : Early) {
+        const uint64_t triangles = (*c.Drawn)->TriangleCount();
+        all += triangles;
         if (!MayShow(DepthPyramid, viewProj * frame.Meshes[c.Index].World, c.Centre, c.HalfSize)) {
             PreviousDetail[frame.Meshes[c.Index].Id].Shown = false;
-            ++hidden;
+            hidden += triangles;
         }
     }
-    if (hidden * kWorthTesting < Deferred.size() + Early.size()) {
+    if (hidden * kWorthTesting < all) {
         OcclusionPause = kOcclusionPause;
     }
 }
