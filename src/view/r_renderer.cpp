@@ -140,7 +140,6 @@ struct TRenderer::TImpl {
     std::vector<TCandidate> Deferred;  // not shown last frame: tested before they are drawn
     bool TestDeferred = false;         // this frame's occlusion test is still to run
     int OcclusionPause = 0;            // frames to go until the next occlusion test
-    std::vector<float> DepthPixels;
     TDepthPyramid DepthPyramid;
     std::vector<TGlInstance> Scratch;
     std::vector<float> Depth;  // of each item's centre along the view, this frame
@@ -748,11 +747,10 @@ void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& v
                                      TRenderStats& stats) {
     TestDeferred = false;
     // The depth of what showed last frame, as drawn this frame.
-    DepthPixels.resize(size_t(viewport.Width) * size_t(viewport.Height));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, viewport.Width, viewport.Height, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 DepthPixels.data());
-    DepthPyramid.Build(DepthPixels.data(), viewport.Width, viewport.Height);
+                 DepthPyramid.Base(viewport.Width, viewport.Height));
+    DepthPyramid.Build();
     const TGlMatrix viewProj = frame.Projection * frame.View;
     uint64_t hidden = 0, all = 0;  // triangles
     for (const TCandidate& c : Deferred) {

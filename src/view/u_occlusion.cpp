@@ -14,20 +14,28 @@ constexpr float kDepthMargin = 1e-6f;
 
 }  // namespace
 
-void TDepthPyramid::Build(const float* depths, int width, int height) {
+float* TDepthPyramid::Base(int width, int height) {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
-    m_levels.clear();
-    if (m_width == 0 || m_height == 0) {
-        return;
+    // One level for each halving down to a single block; vectors keep their capacity.
+    size_t count = 1;
+    for (int w = m_width, h = m_height; w > 1 || h > 1; w = (w + 1) / 2, h = (h + 1) / 2) {
+        ++count;
     }
-    TLevel base{m_width, m_height,
-                std::vector<float>(depths, depths + size_t(m_width) * size_t(m_height))};
-    m_levels.push_back(std::move(base));
-    while (m_levels.back().Width > 1 || m_levels.back().Height > 1) {
-        const TLevel& fine = m_levels.back();
-        TLevel coarse{(fine.Width + 1) / 2, (fine.Height + 1) / 2, {}};
-        coarse.Far.resize(size_t(coarse.Width) * size_t(coarse.Height));
+    m_levels.resize(m_width == 0 || m_height == 0 ? 0 : count);
+    for (size_t k = 0; k < m_levels.size(); ++k) {
+        TLevel& l = m_levels[k];
+        l.Width = k == 0 ? m_width : (m_levels[k - 1].Width + 1) / 2;
+        l.Height = k == 0 ? m_height : (m_levels[k - 1].Height + 1) / 2;
+        l.Far.resize(size_t(l.Width) * size_t(l.Height));
+    }
+    return m_levels.empty() ? nullptr : m_levels.front().Far.data();
+}
+
+void TDepthPyramid::Build() {
+    for (size_t k = 1; k < m_levels.size(); ++k) {
+        const TLevel& fine = m_levels[k - 1];
+        TLevel& coarse = m_levels[k];
         for (int y = 0; y < coarse.Height; ++y) {
             const int y0 = 2 * y, y1 = std::min(2 * y + 1, fine.Height - 1);
             for (int x = 0; x < coarse.Width; ++x) {
@@ -39,7 +47,6 @@ void TDepthPyramid::Build(const float* depths, int width, int height) {
                     std::max(std::max(at(x0, y0), at(x1, y0)), std::max(at(x0, y1), at(x1, y1)));
             }
         }
-        m_levels.push_back(std::move(coarse));
     }
 }
 

@@ -14,8 +14,11 @@ namespace kx {
 /// Depths are window depths (0 near, 1 far) as the depth buffer holds them, rows bottom up.
 class TDepthPyramid {
 public:
-    /// Takes `width` x `height` depths, row by row from the bottom.
-    void Build(const float* depths, int width, int height);
+    /// Room for `width` x `height` depths, row by row from the bottom, to be written before
+    /// Build. The storage of earlier pictures is used again: this runs every tested frame.
+    float* Base(int width, int height);
+    /// Makes the coarser levels from the depths written into Base.
+    void Build();
     bool Empty() const { return m_levels.empty(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }

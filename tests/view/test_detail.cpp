@@ -1,6 +1,7 @@
 // Culling against the view and the choice of a part's detail by its size on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render_test_support.h"
@@ -160,7 +161,8 @@ TEST(Detail, ABoxWhollyBehindWhatIsDrawnIsHiddenAndOnlyThen) {
     }
     TDepthPyramid pyramid;
     EXPECT_TRUE(MayShow(pyramid, viewProj, {-5, 0, -5}, {1, 1, 1}));  // nothing drawn yet
-    pyramid.Build(depths.data(), kSide, kSide);
+    std::copy(depths.begin(), depths.end(), pyramid.Base(kSide, kSide));
+    pyramid.Build();
     struct TCase {
         TVector3f Centre;
         float Radius;
@@ -182,7 +184,14 @@ TEST(Detail, ABoxWhollyBehindWhatIsDrawnIsHiddenAndOnlyThen) {
     }
     // One pixel left uncovered in the middle of the wall lets what is behind it show.
     depths[size_t(kSide / 2 * kSide + 21)] = 1.0f;
-    pyramid.Build(depths.data(), kSide, kSide);
+    std::copy(depths.begin(), depths.end(), pyramid.Base(kSide, kSide));
+    pyramid.Build();
     EXPECT_TRUE(MayShow(pyramid, viewProj, {-5, 0, -5}, {1, 1, 1}));
     EXPECT_FALSE(MayShow(pyramid, viewProj, {-5, 5, -5}, {1, 1, 1}));
+    // A smaller picture (the view made smaller) wholly covered by the wall: the storage of
+    // the larger one serves again, and what was visible on the right is hidden now.
+    std::fill_n(pyramid.Base(24, 10), 24 * 10, wallDepth);
+    pyramid.Build();
+    EXPECT_FALSE(MayShow(pyramid, viewProj, {6, 0, -5}, {1, 1, 1}));
+    EXPECT_TRUE(MayShow(pyramid, viewProj, {6, 0, 2}, {1, 1, 1}));
 }
