@@ -286,24 +286,24 @@ bool TGlSurfacePrograms::Build(int lightCount, std::string& error) {
 }
 
 TGlSurfacePrograms& TGlPrograms::SurfacesFor(int lightCount) {
-    if (lightCount < 0 || lightCount >= int(ByLightCount.size())) {
-        return AnyLightCount;
-    }
-    auto& slot = ByLightCount[size_t(lightCount)];
+    const bool counted = lightCount >= 0 && lightCount < int(ByLightCount.size());
+    auto& slot = counted ? ByLightCount[size_t(lightCount)] : AnyLightCount;
     if (!slot) {
         slot = std::make_unique<TGlSurfacePrograms>();
         std::string error;
-        // The same source as the general programs, which built: only a broken GL fails here.
-        if (!slot->Build(lightCount, error)) {
+        // The same source as the programs Build compiled: only a broken GL fails here.
+        if (!slot->Build(counted ? lightCount : -1, error)) {
             slot.reset();
-            return AnyLightCount;
+            return counted ? SurfacesFor(-1) : *ByLightCount[1];
         }
     }
     return *slot;
 }
 
 bool TGlPrograms::Build(std::string& error) {
-    if (!AnyLightCount.Build(-1, error)) {
+    ByLightCount[1] = std::make_unique<TGlSurfacePrograms>();
+    if (!ByLightCount[1]->Build(1, error)) {
+        ByLightCount[1].reset();
         return false;
     }
     Outline.Program = BuildGlProgram(kPositionVertex, kOutlineGeometry, kOutlineFragment, error);

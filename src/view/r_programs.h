@@ -61,10 +61,9 @@ struct TGlSurfacePrograms {
 };
 
 struct TGlPrograms {
-    /// For any number of lights: the fallback, and the check at start that the GL compiles them.
-    TGlSurfacePrograms AnyLightCount;
-    /// The programs for a frame's number of lights (0 to 8), compiled when first needed;
-    /// they give the same picture as the general ones, faster.
+    /// The programs for a frame's number of lights (0 to 8), compiled when first needed (those
+    /// for one light, as a new scene has, by Build). Should a GL fail to compile one, the
+    /// general programs for any number of lights stand in: the same picture, slower.
     TGlSurfacePrograms& SurfacesFor(int lightCount);
     TGlOutlineProgram Outline;
     TGlLineProgram Lines;
@@ -75,6 +74,7 @@ struct TGlPrograms {
 
 private:
     std::array<std::unique_ptr<TGlSurfacePrograms>, 9> ByLightCount;
+    std::unique_ptr<TGlSurfacePrograms> AnyLightCount;  ///< built only when needed
 };
 
 }  // namespace kx
