@@ -351,6 +351,11 @@ void BM_RenderDetail(benchmark::State& state) {
     fast.Draw(model->Scene, fastTarget.Viewport());
     glFinish();
     const double firstSeconds = Seconds(firstStart);
+    // Which triangles each mesh shows from where is worked out on a thread of its own: the
+    // frames timed are those after it is done, as in a view a few seconds after loading.
+    const auto setsStart = TClock::now();
+    fast.WaitForDetail();
+    const double setsSeconds = Seconds(setsStart);
     full.Draw(model->Scene, fullTarget.Viewport());
     glFinish();
     const TRgbaImage reference = full.RenderImage(model->Scene, kWidth, kHeight);
@@ -430,6 +435,8 @@ void BM_RenderDetail(benchmark::State& state) {
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["model_s"] = buildSeconds;
     state.counters["first_frame_s"] = firstSeconds;
+    state.counters["sets_s"] = setsSeconds;
+    state.counters["trimmed"] = stats.TrimmedItems;
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {

@@ -42,7 +42,7 @@ void SetupInstanceAttributes() {
     }
 }
 
-void TGlGpuMesh::BindVertexAttributes() const {
+void TGlGpuMesh::BindVertexAttributes(bool cells) const {
     glBindBuffer(GL_ARRAY_BUFFER, Vertices.Get());
     glEnableVertexAttribArray(kAttrPosition);
     glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, kVertexStride, nullptr);
@@ -52,11 +52,73 @@ void TGlGpuMesh::BindVertexAttributes() const {
     glEnableVertexAttribArray(kAttrTexCoord);
     glVertexAttribPointer(kAttrTexCoord, 2, GL_FLOAT, GL_FALSE, kVertexStride,
                           reinterpret_cast<const void*>(6 * sizeof(float)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Indices.Get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cells ? CellIndices.Get() : Indices.Get());
 }
 
 void TGlGpuMesh::DrawInstanced(GLsizei instances) const {
     glDrawElementsInstanced(GL_TRIANGLES, IndexCount, IndexType, nullptr, instances);
+}
+
+void TGlGpuMesh::DrawCellInstanced(int cell, GLsizei instances) const {
+    const size_t size = IndexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
+    const auto offset = reinterpret_cast<const void*>(size_t(CellFirst[size_t(cell)]) * size);
+    glDrawElementsInstanced(GL_TRIANGLES, CellIndexCount(cell), IndexType, offset, instances);
+}
+
+namespace {
+
+// Each cell's triangles, as the mesh's own indices of their corners.
+template <typename TIndex>
+std::vector<TIndex> CellIndexList(const TGlBuffer& indices, GLsizei count, const TVisibleSets& sets,
+                                  std::vector<GLsizei>& first) {
+    std::vector<TIndex> all(static_cast<size_t>(count));
+    glBindBuffer(GL_COPY_READ_BUFFER, indices.Get());
+    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, GLsizeiptr(all.size() * sizeof(TIndex)), all.data());
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    std::vector<TIndex> list;
+    list.reserve(sets.Triangles.size() * 3);
+    first.clear();
+    for (int c = 0; c < sets.CellCount(); ++c) {
+        first.push_back(GLsizei(list.size()));
+        for (const uint32_t t : sets.Cell(c)) {
+            if (3 * size_t(t) + 2 < all.size()) {
+                list.insert(list.end(), all.begin() + std::ptrdiff_t(3 * t),
+                            all.begin() + std::ptrdiff_t(3 * t + 3));
+            }
+        }
+    }
+    first.push_back(GLsizei(list.size()));
+    return list;
+}
+
+template <typename TIndex>
+void UploadCells(TGlGpuMesh& gpu, const TVisibleSets& sets) {
+    const std::vector<TIndex> list =
+        CellIndexList<TIndex>(gpu.Indices, gpu.IndexCount, sets, gpu.CellFirst);
+    gpu.CellIndices = MakeGlBuffer();
+    // The element binding belongs to the bound vertex array: upload through another target.
+    glBindBuffer(GL_COPY_WRITE_BUFFER, gpu.CellIndices.Get());
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(list.size() * sizeof(TIndex)), list.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
+
+}  // namespace
+
+void TGlMeshCache::AttachVisibleSets(const TMeshPtr& mesh, const TVisibleSets& sets) {
+    auto it = m_entries.find(mesh.get());
+    if (it == m_entries.end() || it->second.Owner.lock() != mesh || sets.CellsPerSide <= 0 ||
+        sets.Offsets.size() != size_t(sets.CellCount()) + 1) {
+        return;
+    }
+    TGlGpuMesh& gpu = *it->second.Gpu;
+    if (gpu.IndexType == GL_UNSIGNED_SHORT) {
+        UploadCells<uint16_t>(gpu, sets);
+    } else {
+        UploadCells<uint32_t>(gpu, sets);
+    }
+    gpu.CellsPerSide = sets.CellsPerSide;
+    gpu.CellMargin = sets.Margin;
 }
 
 const TGlGpuMesh* TGlMeshCache::Get(const TMeshPtr& mesh) {

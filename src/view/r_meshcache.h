@@ -7,6 +7,7 @@
 
 #include "catalogue/u_mesh.h"
 #include "view/r_globject.h"
+#include "view/u_visibleset.h"
 
 namespace kx {
 
@@ -47,15 +48,30 @@ struct TGlGpuMesh {
     TVector3f HalfSize;       ///< of the bounding box around Center, in mesh coordinates
     uint64_t Generation = 0;  ///< new for every upload, so users can tell a replaced mesh
 
-    /// Binds this mesh's vertices and indices into the bound vertex array.
-    void BindVertexAttributes() const;
+    /// The triangles of each cell of the mesh's visible sets, once they are attached: cell c's
+    /// indices start at CellFirst[c] in CellIndices and end where the next cell's start.
+    TGlBuffer CellIndices;
+    std::vector<GLsizei> CellFirst;
+    int CellsPerSide = 0;  ///< 0: no sets attached
+    float CellMargin = 0;
+
+    /// Binds this mesh's vertices and indices into the bound vertex array; with a cell, the
+    /// indices of the cells instead.
+    void BindVertexAttributes(bool cells = false) const;
     void DrawInstanced(GLsizei instances) const;
+    /// Draws only the triangles of one cell; CellIndices must be bound.
+    void DrawCellInstanced(int cell, GLsizei instances) const;
+    GLsizei CellIndexCount(int cell) const {
+        return CellFirst[size_t(cell) + 1] - CellFirst[size_t(cell)];
+    }
 };
 
 class TGlMeshCache {
 public:
     /// The GPU copy of the mesh, uploaded on first use; nullptr for an empty mesh.
     const TGlGpuMesh* Get(const TMeshPtr& mesh);
+    /// Uploads the visible sets made of the mesh (the mesh must have its copy already).
+    void AttachVisibleSets(const TMeshPtr& mesh, const TVisibleSets& sets);
     /// Frees the copies of meshes nobody holds any more.
     void Collect();
     size_t Size() const { return m_entries.size(); }

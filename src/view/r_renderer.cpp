@@ -11,6 +11,7 @@
 #include "view/r_sceneframe.h"
 #include "view/r_target.h"
 #include "view/u_occlusion.h"
+#include "view/u_visiblesetqueue.h"
 
 namespace kx {
 
@@ -25,13 +26,15 @@ struct TBatchKey {
     const TMesh* Mesh;
     uint32_t Surface;
     bool Mirrored;
-    bool Late;  ///< drawn after the depth test against what the early batches drew
+    bool Late;      ///< drawn after the depth test against what the early batches drew
+    int Cell = -1;  ///< of the mesh's visible sets, whose triangles alone are drawn; -1: all
     bool operator==(const TBatchKey&) const = default;
 };
 
 struct TBatchKeyHash {
     size_t operator()(const TBatchKey& k) const {
-        return size_t(Mix(Mix(Mix(uintptr_t(k.Mesh), k.Surface), k.Mirrored), k.Late));
+        return size_t(
+            Mix(Mix(Mix(Mix(uintptr_t(k.Mesh), k.Surface), k.Mirrored), k.Late), uint64_t(k.Cell)));
     }
 };
 
@@ -39,6 +42,7 @@ struct TBatchKeyHash {
 struct TBatch {
     TMeshPtr Mesh;
     const TGlGpuMesh* Gpu = nullptr;
+    int Cell = -1;
     uint64_t MeshGeneration = 0;
     TGlVertexArray Vao;
     TGlBuffer InstanceBuffer;
@@ -108,6 +112,8 @@ TGlTexture UploadTexture(const TRgbaImage& image, GLint wrap) {
 // this share of the triangles hidden is not worth it for the next kOcclusionPause frames.
 constexpr uint64_t kWorthTesting = 16;
 constexpr int kOcclusionPause = 15;
+// Parts up to this projected radius (pixels) are drawn with the triangles their direction shows.
+constexpr float kTrimmedPixels = 24;
 
 // The depth of a multisampled framebuffer cannot be read back as it is.
 bool Multisampled(const TGlViewport& viewport) {
@@ -133,6 +139,7 @@ struct TRenderer::TImpl {
     struct TCandidate {
         uint32_t Index;
         const TMeshPtr* Drawn;
+        int Cell;
         TVector3f Centre;
         TVector3f HalfSize;
     };
@@ -199,6 +206,17 @@ struct TRenderer::TImpl {
     };
     std::unordered_map<const TMesh*, TLevelsEntry> DetailLevels;
     const TDetailLevels& LevelsFor(const TGlMeshItem& item);
+    // Which triangles of each mesh show from which directions, made on a thread of their own,
+    // and the frame in which each mesh's were last asked for.
+    TVisibleSetQueue VisibleSets;
+    std::unordered_map<const TMesh*, int> CellsAsked;
+    struct TViewPoint {
+        bool Orthographic = false;
+        TVector3f Eye;   ///< where a perspective camera stands
+        TVector3f Back;  ///< towards an orthographic camera
+    };
+    int CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, const TGlGpuMesh& gpu,
+                const TVector3f& centre, float radius, float pixels, const TViewPoint& view);
 
     GLuint TextureFor(const TGlSurface& surface);
     void PrepareBatches(const TGlFrame& frame, const TDetailSettings& detail, int viewportHeight,
@@ -346,6 +364,52 @@ const TDetailLevels& TRenderer::TImpl::LevelsFor(const TGlMeshItem& item) {
     return entry.Levels;
 }
 
+int TRenderer::TImpl::CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, const TGlGpuMesh& gpu,
+                              const TVector3f& centre, float radius, float pixels,
+                              const TViewPoint& view) {
+    // The sets are sampled a little finer than the pixels of a part this big.
+    if (pixels > kTrimmedPixels) {
+        return -1;
+    }
+    if (gpu.CellsPerSide <= 0) {
+        int& asked = CellsAsked[drawn.get()];
+        if (asked != FrameCounter + 1) {
+            asked = FrameCounter + 1;
+            if (const auto sets = VisibleSets.Find(drawn)) {
+                Meshes.AttachVisibleSets(drawn, *sets);
+            }
+        }
+        if (gpu.CellsPerSide <= 0) {
+            return -1;
+        }
+    }
+    TVector3f toEye = view.Back;
+    if (!view.Orthographic) {
+        toEye = view.Eye - centre;
+        // Each point of the part is seen from its own direction: all must lie within the margin.
+        if (radius > Length(toEye) * std::sin(gpu.CellMargin)) {
+            return -1;
+        }
+    }
+    // Into the mesh's own coordinates through the inverse of the placement. A stretch one way
+    // and not the others would bend the directions out of their cells: such parts go whole.
+    const TGlMatrix& m = item.World;
+    const TVector3f c0{m(0, 0), m(1, 0), m(2, 0)}, c1{m(0, 1), m(1, 1), m(2, 1)},
+        c2{m(0, 2), m(1, 2), m(2, 2)};
+    const float l0 = Dot(c0, c0), l1 = Dot(c1, c1), l2 = Dot(c2, c2);
+    const float longest = std::max({l0, l1, l2}), shortest = std::min({l0, l1, l2});
+    constexpr float kLike = 0.01f;
+    if (!(shortest > 0) || longest > shortest * (1 + kLike) ||
+        std::fabs(Dot(c0, c1)) > kLike * longest || std::fabs(Dot(c1, c2)) > kLike * longest ||
+        std::fabs(Dot(c0, c2)) > kLike * longest) {
+        return -1;
+    }
+    const TVector3f r0 = Cross(c1, c2), r1 = Cross(c2, c0), r2 = Cross(c0, c1);
+    const float sign = Dot(c0, r0) < 0 ? -1.0f : 1.0f;
+    const TVector3f local{sign * Dot(r0, toEye), sign * Dot(r1, toEye), sign * Dot(r2, toEye)};
+    return DirectionCell(local, gpu.CellsPerSide);
+}
+
 void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettings& detail,
                                       int viewportHeight, bool occlusion, TRenderStats& stats) {
     // Batches no frame used last time go; the others are kept with their buffers.
@@ -362,6 +426,15 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
     const uint32_t surfaceCount = uint32_t(frame.Surfaces.size());
     const TGlMatrix viewProj = frame.Projection * frame.View;
     const TFrustum frustum(viewProj);
+    TViewPoint view;
+    view.Orthographic = frame.Projection(3, 3) != 0;
+    for (int k = 0; k < 3; ++k) {
+        const float eye =
+            -(frame.View(0, k) * frame.View(0, 3) + frame.View(1, k) * frame.View(1, 3) +
+              frame.View(2, k) * frame.View(2, 3));
+        (k == 0 ? view.Eye.X : k == 1 ? view.Eye.Y : view.Eye.Z) = eye;
+    }
+    view.Back = Normalized({frame.View(2, 0), frame.View(2, 1), frame.View(2, 2)});
     // The band around a switch point is for slow zooms; when the camera comes to rest, the
     // frame is the same as if it had never moved.
     // What showed stays a good guess of what shows, whatever the detail settings.
@@ -413,8 +486,9 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
             remember ? &PreviousDetail.try_emplace(item.Id).first->second : nullptr;
         int level = 0;
         const TDetailLevels* levels = nullptr;
+        float pixels = 0;
         if (detail.LevelOfDetail) {
-            const float pixels = ProjectedRadius(radius, w, frame.Projection(1, 1), viewportHeight);
+            pixels = ProjectedRadius(radius, w, frame.Projection(1, 1), viewportHeight);
             levels = &LevelsFor(item);
             level = ChooseDetail(pixels, lastGpu->Radius > 0 ? pixels / lastGpu->Radius : 0,
                                  *levels, detail, previous->Level);
@@ -434,14 +508,18 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
             ++stats.CoarseItems;
         }
         const uint32_t surface = item.Surface < surfaceCount ? item.Surface : 0;
+        // An outline reaches past its part's silhouette, and is drawn from its back faces:
+        // outlined parts are always drawn, and whole.
+        const bool outlined = surface < surfaceCount && frame.Surfaces[surface].Outline;
+        const TGlGpuMesh* drawnGpu = level > 0 ? Meshes.Get(drawn) : lastGpu;
+        if (!drawnGpu) {
+            continue;
+        }
+        const int cell = detail.LevelOfDetail && !outlined
+                             ? CellFor(item, drawn, *drawnGpu, centre, radius, pixels, view)
+                             : -1;
         if (test) {
-            const TGlGpuMesh* box = level > 0 ? Meshes.Get(drawn) : lastGpu;
-            if (!box) {
-                continue;
-            }
-            const TCandidate candidate{i, &drawn, box->Center, box->HalfSize};
-            // An outline reaches past its part's silhouette: outlined parts are always drawn.
-            const bool outlined = surface < surfaceCount && frame.Surfaces[surface].Outline;
+            const TCandidate candidate{i, &drawn, cell, drawnGpu->Center, drawnGpu->HalfSize};
             if (!previous->Shown && !outlined) {
                 Deferred.push_back(candidate);
                 continue;
@@ -450,7 +528,7 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
                 Early.push_back(candidate);
             }
         }
-        const TBatchKey key{drawn.get(), surface, Determinant3(item.World) < 0, false};
+        const TBatchKey key{drawn.get(), surface, Determinant3(item.World) < 0, false, cell};
         if (!last || !(key == lastKey)) {
             last = &BatchFor(key, drawn);
             lastKey = key;
@@ -474,6 +552,7 @@ TBatch& TRenderer::TImpl::BatchFor(const TBatchKey& key, const TMeshPtr& drawn) 
     auto& slot = Batches[key];
     if (!slot) {
         slot = std::make_unique<TBatch>();
+        slot->Cell = key.Cell;
     }
     if (!slot->Used) {
         slot->Used = true;
@@ -490,8 +569,9 @@ void TRenderer::TImpl::AddToBatch(TBatch& batch, uint32_t index, const TGlMeshIt
 void TRenderer::TImpl::AddCandidate(const TGlFrame& frame, const TCandidate& c, bool late) {
     const TGlMeshItem& item = frame.Meshes[c.Index];
     const uint32_t surface = item.Surface < frame.Surfaces.size() ? item.Surface : 0;
-    AddToBatch(BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, late}, *c.Drawn),
-               c.Index, item);
+    AddToBatch(
+        BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, late, c.Cell}, *c.Drawn),
+        c.Index, item);
 }
 
 void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vector<TBatch*>& order,
@@ -503,7 +583,7 @@ void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vect
             continue;
         }
         b.Gpu = Meshes.Get(b.Mesh);
-        if (!b.Gpu) {
+        if (!b.Gpu || (b.Cell >= 0 && b.Gpu->CellsPerSide <= 0)) {
             continue;
         }
         if (!b.Vao || b.MeshGeneration != b.Gpu->Generation) {
@@ -513,7 +593,7 @@ void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vect
             b.UploadedSignature = ~0ull;
             b.MeshGeneration = b.Gpu->Generation;
             glBindVertexArray(b.Vao.Get());
-            b.Gpu->BindVertexAttributes();
+            b.Gpu->BindVertexAttributes(b.Cell >= 0);
             glBindBuffer(GL_ARRAY_BUFFER, b.InstanceBuffer.Get());
             SetupInstanceAttributes();
             glBindVertexArray(0);
@@ -736,10 +816,17 @@ void TRenderer::TImpl::DrawOpaque(const TGlFrame& frame, const std::vector<TBatc
             ApplySurface(s, mirrored, s.Outline && s.PolygonMode == TGlPolygonMode::Filled);
         }
         glBindVertexArray(b->Vao.Get());
-        b->Gpu->DrawInstanced(GLsizei(b->Items.size()));
+        GLsizei indices = b->Gpu->IndexCount;
+        if (b->Cell >= 0) {
+            b->Gpu->DrawCellInstanced(b->Cell, GLsizei(b->Items.size()));
+            indices = b->Gpu->CellIndexCount(b->Cell);
+            stats.TrimmedItems += int(b->Items.size());
+        } else {
+            b->Gpu->DrawInstanced(GLsizei(b->Items.size()));
+        }
         ++stats.DrawCalls;
         ++stats.InstancedBatches;
-        stats.Triangles += uint64_t(b->Gpu->IndexCount / 3) * b->Items.size();
+        stats.Triangles += uint64_t(indices / 3) * b->Items.size();
     }
 }
 
@@ -783,6 +870,14 @@ void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& v
 TRenderer::TRenderer() : m_impl(std::make_unique<TImpl>()) {}
 
 TRenderer::~TRenderer() = default;
+
+size_t TRenderer::DetailPending() const {
+    return m_impl->VisibleSets.Pending();
+}
+
+void TRenderer::WaitForDetail() {
+    m_impl->VisibleSets.Wait();
+}
 
 bool TRenderer::Initialize(std::string* error) {
     if (!m_tried) {
@@ -867,6 +962,8 @@ void TRenderer::Draw(const TGlFrame& frame, const TGlViewport& viewport) {
     if (++im.FrameCounter % 64 == 0) {
         im.Meshes.Collect();
         std::erase_if(im.DetailLevels, [](const auto& e) { return e.second.Owner.expired(); });
+        im.VisibleSets.Collect();
+        im.CellsAsked.clear();
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, viewport.Framebuffer);

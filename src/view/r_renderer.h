@@ -29,6 +29,7 @@ struct TRenderStats {
     int CoarseItems = 0;    ///< drawn with a simpler mesh than their detailed one
     int HiddenItems = 0;    ///< too small to draw
     int OccludedItems = 0;  ///< wholly behind what was drawn before them
+    int TrimmedItems = 0;   ///< drawn with only the triangles their direction shows
 };
 
 /// Reads a texture file into pixels; the default reads PNG, BMP and JPEG.
@@ -68,6 +69,10 @@ public:
     /// How much of each part Draw draws (culling, level of detail, the camera moving).
     void SetDetail(const TDetailSettings& settings) { m_detail = settings; }
     const TDetailSettings& Detail() const { return m_detail; }
+    /// Meshes whose visible sets are still being made on their own thread (until then the
+    /// meshes are drawn whole); WaitForDetail returns once they are all made.
+    size_t DetailPending() const;
+    void WaitForDetail();
 
     /// Draws into an offscreen buffer of the given size with that many samples per pixel
     /// (0: none) and returns the picture, always in full detail; empty if the GL fails.

@@ -8,6 +8,7 @@
 #include "view/u_detail.h"
 #include "view/u_meshsimplify.h"
 #include "view/u_occlusion.h"
+#include "view/u_visibleset.h"
 
 using namespace kx;
 using kxtest::MakeBox;
@@ -194,4 +195,48 @@ TEST(Detail, ABoxWhollyBehindWhatIsDrawnIsHiddenAndOnlyThen) {
     pyramid.Build();
     EXPECT_FALSE(MayShow(pyramid, viewProj, {6, 0, -5}, {1, 1, 1}));
     EXPECT_TRUE(MayShow(pyramid, viewProj, {6, 0, 2}, {1, 1, 1}));
+}
+
+TEST(Detail, VisibleSetsHoldWhatShowsFromTheirDirectionsAndNothingEnclosed) {
+    // A box with a smaller one shut inside it: the inner box shows from nowhere.
+    TMesh mesh = *MakeBox(4, 2, 2);
+    const size_t outer = mesh.TriangleCount();
+    const TMeshPtr inner = MakeBox(1, 1, 1);
+    mesh.Positions.insert(mesh.Positions.end(), inner->Positions.begin(), inner->Positions.end());
+    mesh.Normals.insert(mesh.Normals.end(), inner->Normals.begin(), inner->Normals.end());
+    const TVisibleSets sets = BuildVisibleSets(mesh);
+    ASSERT_EQ(sets.Offsets.size(), size_t(sets.CellCount()) + 1);
+    const auto faceNormal = [&mesh](uint32_t t) {
+        const TVector3f* p = &mesh.Positions[3 * size_t(t)];
+        return Normalized(Cross(p[1] - p[0], p[2] - p[0]));
+    };
+    const TVector3f axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<int> cells;
+    for (const TVector3f& axis : axes) {
+        const int cell = DirectionCell(axis, sets.CellsPerSide);
+        cells.push_back(cell);
+        const auto in = sets.Cell(cell);
+        // Looking along an axis: the face towards the eye and nothing enclosed or facing away.
+        int facing = 0;
+        for (const uint32_t t : in) {
+            EXPECT_LT(t, outer) << "an enclosed triangle";
+            EXPECT_GT(Dot(faceNormal(t), axis), -0.2f) << "a triangle facing away";
+            facing += Dot(faceNormal(t), axis) > 0.99f;
+        }
+        EXPECT_EQ(facing, 2);
+    }
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(std::unique(cells.begin(), cells.end()), cells.end());
+    // Every outer triangle shows from some cell, and the cells stay ordered and within the mesh.
+    std::vector<bool> seen(mesh.TriangleCount());
+    for (int c = 0; c < sets.CellCount(); ++c) {
+        const auto in = sets.Cell(c);
+        EXPECT_TRUE(std::is_sorted(in.begin(), in.end()));
+        for (const uint32_t t : in) {
+            seen[t] = true;
+        }
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.begin() + std::ptrdiff_t(outer), true),
+              std::ptrdiff_t(outer));
+    EXPECT_TRUE(BuildVisibleSets(TMesh{}).Triangles.empty());
 }

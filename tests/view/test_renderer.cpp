@@ -483,6 +483,45 @@ TEST_F(Renderer, PartsHiddenBehindOthersAreLeftOutWithoutChangingThePicture) {
     m_renderer.SetDetail({});
 }
 
+TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
+    // Boxes with a box shut inside, turned every way, some mirrored, one stretched.
+    auto mesh = std::make_shared<TMesh>(*MakeBox(2, 1, 1));
+    const TMeshPtr inner = MakeBox(0.5f, 0.5f, 0.5f);
+    mesh->Positions.insert(mesh->Positions.end(), inner->Positions.begin(), inner->Positions.end());
+    mesh->Normals.insert(mesh->Normals.end(), inner->Normals.begin(), inner->Normals.end());
+    constexpr int kSide = 128;
+    TGlFrame frame = MakeFrame(kSide, kSide, {3, 8, 30});
+    for (int i = 0; i < 16; ++i) {
+        const float a = float(i) * 0.9f;
+        const TVector3f direction = Normalized({std::cos(a), std::sin(a * 1.7f), std::sin(a)});
+        const TVector3f scale = i % 3 == 0 ? TVector3f{-1, 1, 1} : TVector3f{1, 1, 1};
+        TGlMeshItem item = MakeItem(Id(i), mesh, {0.9f, 0.3f + 0.04f * float(i), 0.2f, 1});
+        item.World = FrameMatrix({float(i % 4) * 3 - 4.5f, float(i / 4) * 3 - 4.5f, 0}, direction,
+                                 Normalized(Cross(direction, {0.3f, 0.2f, 1})), scale);
+        frame.Meshes.push_back(item);
+    }
+    frame.Meshes[5].World = frame.Meshes[5].World * Scaling({1, 2, 1});
+    TGlRenderTarget target;
+    ASSERT_TRUE(target.Resize(kSide, kSide, 0));
+    const auto compare = [&](const char* view) {
+        const TRgbaImage full = m_renderer.RenderImage(frame, kSide, kSide);
+        m_renderer.Draw(frame, target.Viewport());
+        m_renderer.WaitForDetail();  // the first frame asks for the sets, the next has them
+        for (TGlMeshItem& item : frame.Meshes) {
+            ++item.Version;
+        }
+        m_renderer.Draw(frame, target.Viewport());
+        EXPECT_EQ(target.ReadImage().Pixels, full.Pixels) << view;
+        const TRenderStats& stats = m_renderer.LastStats();
+        EXPECT_EQ(stats.CoarseItems, 0) << view;
+        EXPECT_EQ(stats.TrimmedItems, 15) << view;  // all but the stretched one
+        EXPECT_LT(stats.Triangles, 16u * 12) << view;
+    };
+    compare("perspective");
+    frame.Projection = Scaling({0.12f, 0.12f, -0.02f}) * Translation({0, 0, 40});
+    compare("orthographic");
+}
+
 TEST_F(Renderer, AtRestAfterMovingTheViewIsAsIfItHadNeverMoved) {
     // Cylinders at many depths: while the camera moves some are simpler; at rest each is drawn
     // as a renderer that never saw the camera move draws it.
@@ -501,6 +540,8 @@ TEST_F(Renderer, AtRestAfterMovingTheViewIsAsIfItHadNeverMoved) {
         return target.ReadImage();
     };
     TRenderer fresh;
+    draw(fresh, {});
+    fresh.WaitForDetail();  // both renderers draw with the same visible sets
     const TRgbaImage rest = draw(fresh, {});
     EXPECT_GT(fresh.LastStats().CoarseItems, 0);
     TDetailSettings moving;
@@ -508,6 +549,9 @@ TEST_F(Renderer, AtRestAfterMovingTheViewIsAsIfItHadNeverMoved) {
     const TRgbaImage whileMoving = draw(m_renderer, moving);
     EXPECT_LT(m_renderer.LastStats().Triangles, fresh.LastStats().Triangles);
     EXPECT_NE(whileMoving.Pixels, rest.Pixels);
+    EXPECT_EQ(draw(m_renderer, {}).Pixels, rest.Pixels);
+    // Once its sets for the meshes drawn at rest are made too, it draws the same triangles.
+    m_renderer.WaitForDetail();
     EXPECT_EQ(draw(m_renderer, {}).Pixels, rest.Pixels);
     EXPECT_EQ(m_renderer.LastStats().Triangles, fresh.LastStats().Triangles);
     fresh.ReleaseGl();
