@@ -42,20 +42,11 @@ void main() {
 )";
 
 // Equivalent to the classic fixed-function model with point lights: emission, ambient,
-// diffuse and specular terms per light, each scaled by its attenuation; both sides lit.
+// diffuse and specular terms per light, each scaled by its attenuation.
 // With KX_LIGHT_COUNT defined the loop has a fixed length, so the compiler unrolls it and reads
 // each light's values directly: the software GL runs a loop of a uniform's length, with its
-// indexed reads, several times slower. Without KX_TEXTURED the program has no texture and never
-// discards, so the GL may test depth before shading and interpolates no texture coordinates.
-const char* const kSurfaceFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-#ifdef KX_TEXTURED
-in vec2 vTexCoord;
-#endif
-flat in vec4 vDiffuse;
-flat in vec3 vEmission;
-flat in vec3 vAmbient;
+// indexed reads, several times slower.
+const char* const kLighting = R"(
 uniform vec3 uSceneAmbient;
 uniform vec3 uEye;
 uniform int uLightCount;
@@ -67,6 +58,52 @@ uniform vec3 uLightAtten[8];
 uniform vec3 uSpecular;
 uniform float uShininess;
 uniform bool uLighting;
+vec3 Lit(vec3 world, vec3 n, vec3 emission, vec3 ambientColor, vec3 diffuseColor) {
+    vec3 ambient = uSceneAmbient;
+    vec3 diffuse = vec3(0.0);
+    vec3 specular = vec3(0.0);
+    bool withSpecular = uSpecular != vec3(0.0);
+    // Only the highlights need the direction to the eye.
+    vec3 v = vec3(0.0);
+    if (withSpecular) {
+        v = normalize(uEye - world);
+    }
+#ifdef KX_LIGHT_COUNT
+    for (int i = 0; i < KX_LIGHT_COUNT; ++i) {
+#else
+    for (int i = 0; i < uLightCount; ++i) {
+#endif
+        vec3 l = uLightPos[i] - world;
+        float d = length(l);
+        l = d > 0.0 ? l / d : n;
+        vec3 a = uLightAtten[i];
+        float att = 1.0 / max(a.x + a.y * d + a.z * d * d, 1e-6);
+        ambient += att * uLightAmbient[i];
+        float nl = max(dot(n, l), 0.0);
+        diffuse += (att * nl) * uLightDiffuse[i];
+        if (withSpecular) {
+            if (nl > 0.0) {
+                float nh = max(dot(n, normalize(l + v)), 0.0);
+                specular += att * pow(nh, max(uShininess, 0.0001)) * uLightSpecular[i];
+            }
+        }
+    }
+    return clamp(emission + ambient * ambientColor + diffuse * diffuseColor + specular * uSpecular,
+                 0.0, 1.0);
+}
+)";
+
+// Lit per pixel, both sides. Without KX_TEXTURED the program has no texture and never
+// discards, so the GL may test depth before shading and interpolates no texture coordinates.
+const char* const kSurfaceFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+#ifdef KX_TEXTURED
+in vec2 vTexCoord;
+#endif
+flat in vec4 vDiffuse;
+flat in vec3 vEmission;
+flat in vec3 vAmbient;
 uniform bool uUseTexture;
 uniform float uAlphaCut;
 uniform sampler2D uTexture;
@@ -83,37 +120,7 @@ void main() {
         if (!gl_FrontFacing) {
             n = -n;
         }
-        vec3 ambient = uSceneAmbient;
-        vec3 diffuse = vec3(0.0);
-        vec3 specular = vec3(0.0);
-        bool withSpecular = uSpecular != vec3(0.0);
-        // Only the highlights need the direction to the eye.
-        vec3 v = vec3(0.0);
-        if (withSpecular) {
-            v = normalize(uEye - vWorld);
-        }
-#ifdef KX_LIGHT_COUNT
-        for (int i = 0; i < KX_LIGHT_COUNT; ++i) {
-#else
-        for (int i = 0; i < uLightCount; ++i) {
-#endif
-            vec3 l = uLightPos[i] - vWorld;
-            float d = length(l);
-            l = d > 0.0 ? l / d : n;
-            vec3 a = uLightAtten[i];
-            float att = 1.0 / max(a.x + a.y * d + a.z * d * d, 1e-6);
-            ambient += att * uLightAmbient[i];
-            float nl = max(dot(n, l), 0.0);
-            diffuse += (att * nl) * uLightDiffuse[i];
-            if (withSpecular) {
-                if (nl > 0.0) {
-                    float nh = max(dot(n, normalize(l + v)), 0.0);
-                    specular += att * pow(nh, max(uShininess, 0.0001)) * uLightSpecular[i];
-                }
-            }
-        }
-        color = vec4(clamp(vEmission + ambient * vAmbient + diffuse * vDiffuse.rgb +
-                               specular * uSpecular, 0.0, 1.0), vDiffuse.a);
+        color = vec4(Lit(vWorld, n, vEmission, vAmbient, vDiffuse.rgb), vDiffuse.a);
     }
 #ifdef KX_TEXTURED
     if (uUseTexture) {
@@ -126,6 +133,45 @@ void main() {
 #endif
     fragColor = color;
 }
+)";
+
+// Lit at the corners, for parts a few pixels big: their triangles are smaller than the pixels,
+// so a colour per corner shows as lighting per pixel does, and the software GL carries one
+// colour from corner to pixel instead of a position, a normal and three colours. Only front
+// faces are drawn this way, as the view culls the back ones.
+const char* const kCornerLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aRow0;
+layout(location = 4) in vec4 aRow1;
+layout(location = 5) in vec4 aRow2;
+layout(location = 6) in vec4 aDiffuse;
+layout(location = 7) in vec4 aEmission;
+layout(location = 8) in vec4 aAmbient;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    if (uLighting) {
+        vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+        vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+        vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+        vec3 x12 = cross(c1, c2);
+        float s = dot(c0, x12) < 0.0 ? -1.0 : 1.0;
+        vec3 n = normalize(s * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal));
+        vColor = vec4(Lit(world, n, aEmission.rgb, aAmbient.rgb, aDiffuse.rgb), aDiffuse.a);
+    } else {
+        vColor = aDiffuse;
+    }
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kCornerLitFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 const char* const kPositionVertex = R"(#version 330 core
@@ -240,13 +286,6 @@ out vec4 fragColor;
 void main() { fragColor = gColor; }
 )";
 
-/// The source with a definition after its version line.
-std::string WithDefine(const std::string& source, const std::string& definition) {
-    std::string text = source;
-    const size_t line = text.find('\n') + 1;
-    return text.insert(line, "#define " + definition + "\n");
-}
-
 void LocateSurfaceUniforms(TGlSurfaceProgram& p) {
     const GLuint s = p.Program.Get();
     p.ViewProj = glGetUniformLocation(s, "uViewProj");
@@ -270,18 +309,30 @@ void LocateSurfaceUniforms(TGlSurfaceProgram& p) {
 }  // namespace
 
 bool TGlSurfacePrograms::Build(int lightCount, std::string& error) {
-    const std::string plain =
-        lightCount < 0
-            ? std::string(kSurfaceFragment)
-            : WithDefine(kSurfaceFragment, "KX_LIGHT_COUNT " + std::to_string(lightCount));
-    Plain.Program = BuildGlProgram(kSurfaceVertex, nullptr, plain.c_str(), error);
-    Cut.Program =
-        BuildGlProgram(kSurfaceVertex, nullptr, WithDefine(plain, "KX_TEXTURED").c_str(), error);
-    if (!Plain.Program || !Cut.Program) {
+    // The lighting's source goes before each stage that lights, after the version line and the
+    // stage's options.
+    const auto lit = [lightCount](const char* stage, const char* option) {
+        std::string head = "#version 330 core\n";
+        if (lightCount >= 0) {
+            head += "#define KX_LIGHT_COUNT " + std::to_string(lightCount) + "\n";
+        }
+        if (option) {
+            head += std::string("#define ") + option + "\n";
+        }
+        return head + kLighting + stage;
+    };
+    Plain.Program =
+        BuildGlProgram(kSurfaceVertex, nullptr, lit(kSurfaceFragment, nullptr).c_str(), error);
+    Cut.Program = BuildGlProgram(kSurfaceVertex, nullptr,
+                                 lit(kSurfaceFragment, "KX_TEXTURED").c_str(), error);
+    CornerLit.Program =
+        BuildGlProgram(lit(kCornerLitVertex, nullptr).c_str(), nullptr, kCornerLitFragment, error);
+    if (!Plain.Program || !Cut.Program || !CornerLit.Program) {
         return false;
     }
     LocateSurfaceUniforms(Plain);
     LocateSurfaceUniforms(Cut);
+    LocateSurfaceUniforms(CornerLit);
     return true;
 }
 

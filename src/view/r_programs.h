@@ -55,6 +55,8 @@ struct TGlSurfacePrograms {
     TGlSurfaceProgram Plain;
     /// Textured surfaces and texts, whose see-through texels are not drawn.
     TGlSurfaceProgram Cut;
+    /// Untextured parts seen a few pixels big: lit at their corners, not per pixel.
+    TGlSurfaceProgram CornerLit;
 
     /// For exactly `lightCount` lights, or for any number up to eight (uLightCount) if -1.
     bool Build(int lightCount, std::string& error);

@@ -28,13 +28,15 @@ struct TBatchKey {
     bool Mirrored;
     bool Late;      ///< drawn after the depth test against what the early batches drew
     int Cell = -1;  ///< of the mesh's visible sets, whose triangles alone are drawn; -1: all
+    bool CornerLit = false;  ///< lit at the corners of its triangles, not per pixel
     bool operator==(const TBatchKey&) const = default;
 };
 
 struct TBatchKeyHash {
     size_t operator()(const TBatchKey& k) const {
-        return size_t(
-            Mix(Mix(Mix(Mix(uintptr_t(k.Mesh), k.Surface), k.Mirrored), k.Late), uint64_t(k.Cell)));
+        return size_t(Mix(
+            Mix(Mix(Mix(Mix(uintptr_t(k.Mesh), k.Surface), k.Mirrored), k.Late), uint64_t(k.Cell)),
+            k.CornerLit));
     }
 };
 
@@ -43,6 +45,7 @@ struct TBatch {
     TMeshPtr Mesh;
     const TGlGpuMesh* Gpu = nullptr;
     int Cell = -1;
+    bool CornerLit = false;
     uint64_t MeshGeneration = 0;
     TGlVertexArray Vao;
     TGlBuffer InstanceBuffer;
@@ -114,6 +117,9 @@ constexpr uint64_t kWorthTesting = 16;
 constexpr int kOcclusionPause = 15;
 // Parts up to this projected radius (pixels) are drawn with the triangles their direction shows.
 constexpr float kTrimmedPixels = 24;
+// Parts up to this projected radius are lit at the corners of their triangles: their faces are
+// a few pixels at most, too small for a highlight or a light's falloff to vary across them.
+constexpr float kCornerLitPixels = 8;
 
 // The depth of a multisampled framebuffer cannot be read back as it is.
 bool Multisampled(const TGlViewport& viewport) {
@@ -140,6 +146,7 @@ struct TRenderer::TImpl {
         uint32_t Index;
         const TMeshPtr* Drawn;
         int Cell;
+        bool CornerLit;
         TVector3f Centre;
         TVector3f HalfSize;
     };
@@ -232,9 +239,11 @@ struct TRenderer::TImpl {
     void SetSurfaceUniforms(const TGlFrame& frame, const TGlMatrix& viewProj);
     void SetFrameUniforms(const TGlSurfaceProgram& p, const TGlFrame& frame,
                           const TGlMatrix& viewProj);
-    void ApplySurface(const TGlSurface& surface, bool mirrored, bool outlineSecondPass);
+    void ApplySurface(const TGlSurface& surface, bool mirrored, bool outlineSecondPass,
+                      bool cornerLit = false);
     uint32_t CurrentBatchSurface = ~0u;  ///< of the opaque batches drawn last
     int CurrentBatchMirror = -1;
+    int CurrentBatchCornerLit = -1;
 };
 
 GLuint TRenderer::TImpl::TextureFor(const TGlSurface& surface) {
@@ -518,8 +527,10 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
         const int cell = detail.LevelOfDetail && !outlined
                              ? CellFor(item, drawn, *drawnGpu, centre, radius, pixels, view)
                              : -1;
+        const bool cornerLit = detail.LevelOfDetail && !outlined && pixels <= kCornerLitPixels;
         if (test) {
-            const TCandidate candidate{i, &drawn, cell, drawnGpu->Center, drawnGpu->HalfSize};
+            const TCandidate candidate{i,         &drawn,           cell,
+                                       cornerLit, drawnGpu->Center, drawnGpu->HalfSize};
             if (!previous->Shown && !outlined) {
                 Deferred.push_back(candidate);
                 continue;
@@ -528,7 +539,8 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
                 Early.push_back(candidate);
             }
         }
-        const TBatchKey key{drawn.get(), surface, Determinant3(item.World) < 0, false, cell};
+        const TBatchKey key{drawn.get(), surface, Determinant3(item.World) < 0,
+                            false,       cell,    cornerLit};
         if (!last || !(key == lastKey)) {
             last = &BatchFor(key, drawn);
             lastKey = key;
@@ -553,6 +565,7 @@ TBatch& TRenderer::TImpl::BatchFor(const TBatchKey& key, const TMeshPtr& drawn) 
     if (!slot) {
         slot = std::make_unique<TBatch>();
         slot->Cell = key.Cell;
+        slot->CornerLit = key.CornerLit;
     }
     if (!slot->Used) {
         slot->Used = true;
@@ -570,7 +583,8 @@ void TRenderer::TImpl::AddCandidate(const TGlFrame& frame, const TCandidate& c, 
     const TGlMeshItem& item = frame.Meshes[c.Index];
     const uint32_t surface = item.Surface < frame.Surfaces.size() ? item.Surface : 0;
     AddToBatch(
-        BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, late, c.Cell}, *c.Drawn),
+        BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, late, c.Cell, c.CornerLit},
+                 *c.Drawn),
         c.Index, item);
 }
 
@@ -709,8 +723,10 @@ void TRenderer::TImpl::SetSurfaceUniforms(const TGlFrame& frame, const TGlMatrix
     const int lights = int(std::count_if(frame.Lights.begin(), frame.Lights.end(),
                                          [](const TGlLight& light) { return light.On; }));
     Surfaces = &Programs.SurfacesFor(lights);
-    // Both surface programs get the frame's values; ApplySurface picks one per surface.
-    for (const TGlSurfaceProgram* program : {&Surfaces->Cut, &Surfaces->Plain}) {
+    // Each surface program gets the frame's values; ApplySurface picks one per batch.
+    // The one set last stays in use.
+    for (const TGlSurfaceProgram* program :
+         {&Surfaces->Cut, &Surfaces->CornerLit, &Surfaces->Plain}) {
         SetFrameUniforms(*program, frame, viewProj);
     }
     CurrentSurface = &Surfaces->Plain;
@@ -754,9 +770,14 @@ void TRenderer::TImpl::SetFrameUniforms(const TGlSurfaceProgram& p, const TGlFra
 }
 
 void TRenderer::TImpl::ApplySurface(const TGlSurface& surface, bool mirrored,
-                                    bool outlineSecondPass) {
+                                    bool outlineSecondPass, bool cornerLit) {
     const GLuint texture = TextureFor(surface);
-    const TGlSurfaceProgram& p = texture ? Surfaces->Cut : Surfaces->Plain;
+    // Lighting at the corners needs the back faces culled: it cannot turn a normal round.
+    const bool corners =
+        cornerLit && !outlineSecondPass && surface.PolygonMode == TGlPolygonMode::Filled;
+    const TGlSurfaceProgram& p = texture   ? Surfaces->Cut
+                                 : corners ? Surfaces->CornerLit
+                                           : Surfaces->Plain;
     if (&p != CurrentSurface) {
         glUseProgram(p.Program.Get());
         CurrentSurface = &p;
@@ -810,10 +831,13 @@ void TRenderer::TImpl::DrawOpaque(const TGlFrame& frame, const std::vector<TBatc
         const uint32_t surfaceIndex = first.Surface < frame.Surfaces.size() ? first.Surface : 0;
         const TGlSurface& s = frame.Surfaces[surfaceIndex];
         const bool mirrored = Determinant3(first.World) < 0;
-        if (surfaceIndex != CurrentBatchSurface || int(mirrored) != CurrentBatchMirror) {
+        if (surfaceIndex != CurrentBatchSurface || int(mirrored) != CurrentBatchMirror ||
+            int(b->CornerLit) != CurrentBatchCornerLit) {
             CurrentBatchSurface = surfaceIndex;
             CurrentBatchMirror = mirrored;
-            ApplySurface(s, mirrored, s.Outline && s.PolygonMode == TGlPolygonMode::Filled);
+            CurrentBatchCornerLit = b->CornerLit;
+            ApplySurface(s, mirrored, s.Outline && s.PolygonMode == TGlPolygonMode::Filled,
+                         b->CornerLit);
         }
         glBindVertexArray(b->Vao.Get());
         GLsizei indices = b->Gpu->IndexCount;
@@ -1023,6 +1047,7 @@ void TRenderer::Draw(const TGlFrame& frame, const TGlViewport& viewport) {
     im.SetSurfaceUniforms(frame, viewProj);
     im.CurrentBatchSurface = ~0u;
     im.CurrentBatchMirror = -1;
+    im.CurrentBatchCornerLit = -1;
     im.DrawOpaque(frame, im.Order, stats);
     if (prepared && im.TestDeferred) {
         im.TestOcclusion(frame, viewport, stats);

@@ -504,18 +504,34 @@ TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
     TGlRenderTarget target;
     ASSERT_TRUE(target.Resize(kSide, kSide, 0));
     const auto compare = [&](const char* view) {
-        const TRgbaImage full = m_renderer.RenderImage(frame, kSide, kSide);
-        m_renderer.Draw(frame, target.Viewport());
-        m_renderer.WaitForDetail();  // the first frame asks for the sets, the next has them
+        TRenderer renderer;  // without sets yet
+        const TRgbaImage full = renderer.RenderImage(frame, kSide, kSide);
+        // The first frame asks for the sets and draws the parts whole, the next has the sets.
+        renderer.Draw(frame, target.Viewport());
+        const TRgbaImage whole = target.ReadImage();
+        EXPECT_EQ(renderer.LastStats().TrimmedItems, 0);
+        renderer.WaitForDetail();
         for (TGlMeshItem& item : frame.Meshes) {
             ++item.Version;
         }
-        m_renderer.Draw(frame, target.Viewport());
-        EXPECT_EQ(target.ReadImage().Pixels, full.Pixels) << view;
-        const TRenderStats& stats = m_renderer.LastStats();
+        renderer.Draw(frame, target.Viewport());
+        const TRgbaImage trimmed = target.ReadImage();
+        EXPECT_EQ(trimmed.Pixels, whole.Pixels) << view;
+        // Lit at their corners, these parts of a few pixels look as lit per pixel.
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                drawn += !Near(PixelAt(full, x, y), kWhite, 0);
+                differing += !Near(PixelAt(full, x, y), PixelAt(trimmed, x, y), 24);
+            }
+        }
+        EXPECT_GT(drawn, 16 * 20) << view;
+        EXPECT_LT(differing, drawn / 50) << view;
+        const TRenderStats& stats = renderer.LastStats();
         EXPECT_EQ(stats.CoarseItems, 0) << view;
         EXPECT_EQ(stats.TrimmedItems, 15) << view;  // all but the stretched one
         EXPECT_LT(stats.Triangles, 16u * 12) << view;
+        renderer.ReleaseGl();
     };
     compare("perspective");
     frame.Projection = Scaling({0.12f, 0.12f, -0.02f}) * Translation({0, 0, 40});
