@@ -20,6 +20,7 @@
 #include "view/r_sceneframe.h"
 #include "view/r_target.h"
 #include "view/u_scene.h"
+#include "view/u_visibleset.h"
 
 namespace {
 
@@ -481,6 +482,34 @@ void BM_DetailLevels(benchmark::State& state) {
     state.counters["triangles_all_levels"] = double(triangles);
 }
 BENCHMARK(BM_DetailLevels)->Unit(benchmark::kMillisecond);
+
+// What the view spends, on a thread of its own, per mesh it draws small: which triangles show
+// from which directions, for every detail level of the kit's parts.
+void BM_VisibleSets(benchmark::State& state) {
+    auto model = MakeModel(8, true);
+    std::vector<TMeshPtr> meshes;
+    for (size_t k = 0; k < model->Meshes.size(); ++k) {
+        for (const TDetailLevel& level : BuildDetailLevels(model->Meshes[k], model->Coarse[k])) {
+            meshes.push_back(level.Mesh);
+        }
+    }
+    uint64_t triangles = 0, kept = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const double start = ProcessorSeconds();
+        triangles = kept = 0;
+        for (const TMeshPtr& mesh : meshes) {
+            const TVisibleSets sets = BuildVisibleSets(*mesh);
+            triangles += mesh->TriangleCount() * uint64_t(sets.CellCount());
+            kept += sets.Triangles.size();
+        }
+        seconds += ProcessorSeconds() - start;
+    }
+    state.counters["ms_per_mesh"] =
+        seconds * 1000 / double(state.iterations()) / double(meshes.size());
+    state.counters["share_kept"] = double(kept) / double(triangles);
+}
+BENCHMARK(BM_VisibleSets)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The renderer's own work per frame without GL: walking the scene after a camera move.
 void BM_BuildFrame(benchmark::State& state) {

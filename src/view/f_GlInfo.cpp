@@ -75,7 +75,9 @@ TGlReport GlReport(const TGlInfo& info, const QSurfaceFormat& format, const TRen
             {Text(30, "außerhalb der Sicht"), QString::number(stats->CulledItems)},
             {Text(31, "vereinfacht gezeichnet"), QString::number(stats->CoarseItems)},
             {Text(32, "zu klein, nicht gezeichnet"), QString::number(stats->HiddenItems)},
-            {Text(33, "verdeckt, nicht gezeichnet"), QString::number(stats->OccludedItems)}};
+            {Text(33, "verdeckt, nicht gezeichnet"), QString::number(stats->OccludedItems)},
+            {Text(34, "nur mit ihren sichtbaren Dreiecken gezeichnet"),
+             QString::number(stats->TrimmedItems)}};
     }
     return report;
 }

@@ -119,7 +119,7 @@ constexpr int kOcclusionPause = 15;
 constexpr float kTrimmedPixels = 24;
 // Parts up to this projected radius are lit at the corners of their triangles: their faces are
 // a few pixels at most, too small for a highlight or a light's falloff to vary across them.
-constexpr float kCornerLitPixels = 8;
+constexpr float kCornerLitPixels = 16;
 
 // The depth of a multisampled framebuffer cannot be read back as it is.
 bool Multisampled(const TGlViewport& viewport) {
@@ -518,13 +518,16 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
         }
         const uint32_t surface = item.Surface < surfaceCount ? item.Surface : 0;
         // An outline reaches past its part's silhouette, and is drawn from its back faces:
-        // outlined parts are always drawn, and whole.
+        // outlined parts are always drawn, and whole. So are parts drawn as lines or points,
+        // whose back and inner edges show.
         const bool outlined = surface < surfaceCount && frame.Surfaces[surface].Outline;
+        const bool filled = surface >= surfaceCount ||
+                            frame.Surfaces[surface].PolygonMode == TGlPolygonMode::Filled;
         const TGlGpuMesh* drawnGpu = level > 0 ? Meshes.Get(drawn) : lastGpu;
         if (!drawnGpu) {
             continue;
         }
-        const int cell = detail.LevelOfDetail && !outlined
+        const int cell = detail.LevelOfDetail && !outlined && filled
                              ? CellFor(item, drawn, *drawnGpu, centre, radius, pixels, view)
                              : -1;
         const bool cornerLit = detail.LevelOfDetail && !outlined && pixels <= kCornerLitPixels;
@@ -894,10 +897,6 @@ void TRenderer::TImpl::TestOcclusion(const TGlFrame& frame, const TGlViewport& v
 TRenderer::TRenderer() : m_impl(std::make_unique<TImpl>()) {}
 
 TRenderer::~TRenderer() = default;
-
-size_t TRenderer::DetailPending() const {
-    return m_impl->VisibleSets.Pending();
-}
 
 void TRenderer::WaitForDetail() {
     m_impl->VisibleSets.Wait();

@@ -69,9 +69,8 @@ public:
     /// How much of each part Draw draws (culling, level of detail, the camera moving).
     void SetDetail(const TDetailSettings& settings) { m_detail = settings; }
     const TDetailSettings& Detail() const { return m_detail; }
-    /// Meshes whose visible sets are still being made on their own thread (until then the
-    /// meshes are drawn whole); WaitForDetail returns once they are all made.
-    size_t DetailPending() const;
+    /// Returns once the visible sets of every mesh drawn so far are made: they are made on a
+    /// thread of their own, and until then the meshes are drawn whole.
     void WaitForDetail();
 
     /// Draws into an offscreen buffer of the given size with that many samples per pixel

@@ -420,7 +420,7 @@ TEST_F(Renderer, PartsOutsideTheViewAreLeftOutAndSmallOnesDrawnCoarse) {
     frame.Meshes.push_back(MakeItem(Id(1), box, {0, 0, 1, 1}, {40, 0, 0}));
     TDetailSettings none = FullDetail();
     none.Culling = false;
-    const TRgbaImage culled = draw(frame, {});
+    const TRgbaImage culled = draw(frame, FullDetail());
     EXPECT_EQ(m_renderer.LastStats().CulledItems, 1);
     EXPECT_EQ(culled.Pixels, draw(frame, none).Pixels);
 
@@ -536,6 +536,18 @@ TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
     compare("perspective");
     frame.Projection = Scaling({0.12f, 0.12f, -0.02f}) * Translation({0, 0, 40});
     compare("orthographic");
+    // Drawn as lines, their back and inner edges show: they are drawn whole.
+    frame.Surfaces[0].PolygonMode = TGlPolygonMode::Lines;
+    TRenderer lines;
+    lines.Draw(frame, target.Viewport());
+    lines.WaitForDetail();
+    for (TGlMeshItem& item : frame.Meshes) {
+        ++item.Version;
+    }
+    lines.Draw(frame, target.Viewport());
+    EXPECT_EQ(lines.LastStats().TrimmedItems, 0);
+    EXPECT_EQ(lines.LastStats().Triangles, 16u * 24);
+    lines.ReleaseGl();
 }
 
 TEST_F(Renderer, AtRestAfterMovingTheViewIsAsIfItHadNeverMoved) {
