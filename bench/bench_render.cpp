@@ -373,8 +373,10 @@ void BM_RenderDetail(benchmark::State& state) {
     const double difference = differenceWith({});
     const double movingDifference = differenceWith(moving);
     if (const char* picture = std::getenv("KX_BENCH_PICTURE")) {
-        const std::string name =
-            std::string(picture) + std::to_string(parts) + (closeUp ? "-corner" : "-whole");
+        const std::string name = std::string(picture) + std::to_string(parts) +
+                                 (closeUp  ? "-corner"
+                                  : packed ? "-packed"
+                                           : "-whole");
         const TRgbaImage fullPicture = full.RenderImage(model->Scene, kWidth, kHeight);
         fast.Draw(model->Scene, fastTarget.Viewport());
         SavePng(name + "-side-by-side.png", SideBySide(fullPicture, fastTarget.ReadImage()));
