@@ -384,7 +384,7 @@ int TRenderer::TImpl::CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, co
         int& asked = CellsAsked[drawn.get()];
         if (asked != FrameCounter + 1) {
             asked = FrameCounter + 1;
-            if (const auto sets = VisibleSets.Find(drawn)) {
+            if (const auto sets = VisibleSets.Take(drawn)) {
                 Meshes.AttachVisibleSets(drawn, *sets);
             }
         }

@@ -32,8 +32,10 @@ struct TVisibleSets {
 int DirectionCell(const TVector3f& direction, int cellsPerSide);
 
 struct TVisibleSetOptions {
-    /// Smaller cells hold fewer triangles each, but split the parts into more draws.
-    int CellsPerSide = 16;
+    /// Smaller cells hold fewer triangles each, but split the parts into more draws, and each
+    /// cell holds its own list of indices: 144 cells keep about half of a kit part's triangles
+    /// per cell, for about 450 bytes per triangle.
+    int CellsPerSide = 12;
     /// Directions sampled per cell and side: about six degrees apart, so that a hole seen only
     /// along its axis is still looked into.
     int SamplesPerCell = 2;

@@ -16,12 +16,16 @@ TVisibleSetQueue::~TVisibleSetQueue() {
     }
 }
 
-std::shared_ptr<const TVisibleSets> TVisibleSetQueue::Find(const TMeshPtr& mesh) {
+std::shared_ptr<const TVisibleSets> TVisibleSetQueue::Take(const TMeshPtr& mesh) {
     std::lock_guard lock(m_mutex);
     auto [it, added] = m_entries.try_emplace(mesh.get());
     // The address may belong to a new mesh if the old one was freed in between.
     if (!added && it->second.Owner.lock() == mesh) {
-        return it->second.Sets;
+        std::shared_ptr<const TVisibleSets> sets = std::move(it->second.Sets);
+        if (sets) {
+            m_entries.erase(it);
+        }
+        return sets;
     }
     it->second = {mesh, nullptr};
     m_queue.push_back(mesh);

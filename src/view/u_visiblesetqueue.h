@@ -20,8 +20,9 @@ public:
     TVisibleSetQueue(const TVisibleSetQueue&) = delete;
     TVisibleSetQueue& operator=(const TVisibleSetQueue&) = delete;
 
-    /// The mesh's sets when made (nullptr until then; the first call queues the mesh).
-    std::shared_ptr<const TVisibleSets> Find(const TMeshPtr& mesh);
+    /// The mesh's sets once made, handed over: the queue keeps no copy, as the renderer keeps
+    /// them with the mesh's GPU copy. Until then nullptr; the first call queues the mesh.
+    std::shared_ptr<const TVisibleSets> Take(const TMeshPtr& mesh);
     /// Meshes queued whose sets are not made yet.
     size_t Pending() const;
     /// Returns once every mesh queued so far has its sets (or was let go by its owners).

@@ -8,24 +8,26 @@ using namespace kx;
 using kxtest::MakeBox;
 using kxtest::MakeCylinder;
 
-TEST(VisibleSetQueue, MakesEachMeshsSetsOnceOnItsOwnThread) {
+TEST(VisibleSetQueue, MakesSetsOnItsOwnThreadAndHandsThemOver) {
     TVisibleSetQueue queue;
     const TMeshPtr box = MakeBox(2, 1, 1);
     const TMeshPtr cylinder = MakeCylinder(1, 2, 32);
-    EXPECT_EQ(queue.Find(box), nullptr);  // asked for: made in the background
-    EXPECT_EQ(queue.Find(cylinder), nullptr);
+    EXPECT_EQ(queue.Take(box), nullptr);  // asked for: made in the background
+    EXPECT_EQ(queue.Take(cylinder), nullptr);
     queue.Wait();
     EXPECT_EQ(queue.Pending(), 0u);
-    const auto sets = queue.Find(box);
+    const auto sets = queue.Take(box);
     ASSERT_NE(sets, nullptr);
     EXPECT_EQ(sets->Offsets.size(), size_t(sets->CellCount()) + 1);
-    EXPECT_EQ(queue.Find(box), sets);  // not made again
+    // Handed over, the queue keeps no copy: asked again, it makes them anew.
+    EXPECT_EQ(queue.Take(box), nullptr);
     // A mesh let go before its turn is skipped; the queue still runs empty.
     for (int i = 0; i < 8; ++i) {
-        queue.Find(MakeCylinder(1, 2, 64 + i));
+        queue.Take(MakeCylinder(1, 2, 64 + i));
     }
     queue.Wait();
     EXPECT_EQ(queue.Pending(), 0u);
     queue.Collect();
-    EXPECT_EQ(queue.Find(cylinder)->CellsPerSide, sets->CellsPerSide);
+    EXPECT_EQ(queue.Take(box)->Triangles, sets->Triangles);
+    EXPECT_NE(queue.Take(cylinder), nullptr);
 }
