@@ -5,12 +5,12 @@ namespace kx {
 
 namespace {
 
-// The per-instance world matrix arrives as three rows; normals go through its cofactor matrix,
-// which is the inverse transpose up to a factor that normalising removes.
-const char* const kSurfaceVertex = R"(#version 330 core
+// Where a part's corners and normals lie as placed. The per-instance world matrix arrives as
+// three rows; normals go through its cofactor matrix, which is the inverse transpose up to a
+// factor that normalising removes.
+const char* const kPlacement = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aTexCoord;
 layout(location = 3) in vec4 aRow0;
 layout(location = 4) in vec4 aRow1;
 layout(location = 5) in vec4 aRow2;
@@ -18,6 +18,22 @@ layout(location = 6) in vec4 aDiffuse;
 layout(location = 7) in vec4 aEmission;
 layout(location = 8) in vec4 aAmbient;
 uniform mat4 uViewProj;
+vec3 Placed(vec3 point) {
+    vec4 p = vec4(point, 1.0);
+    return vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+}
+vec3 PlacedNormal(vec3 normal) {
+    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+    vec3 x12 = cross(c1, c2);
+    float s = dot(c0, x12) < 0.0 ? -1.0 : 1.0;
+    return s * (mat3(x12, cross(c2, c0), cross(c0, c1)) * normal);
+}
+)";
+
+const char* const kSurfaceVertex = R"(
+layout(location = 2) in vec2 aTexCoord;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vTexCoord;
@@ -25,14 +41,8 @@ flat out vec4 vDiffuse;
 flat out vec3 vEmission;
 flat out vec3 vAmbient;
 void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    vWorld = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
-    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
-    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
-    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
-    vec3 x12 = cross(c1, c2);
-    float s = dot(c0, x12) < 0.0 ? -1.0 : 1.0;
-    vNormal = s * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal);
+    vWorld = Placed(aPosition);
+    vNormal = PlacedNormal(aNormal);
     vTexCoord = aTexCoord;
     vDiffuse = aDiffuse;
     vEmission = aEmission.rgb;
@@ -140,26 +150,11 @@ void main() {
 // colour from corner to pixel instead of a position, a normal and three colours. Only front
 // faces are drawn this way, as the view culls the back ones.
 const char* const kCornerLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 aRow0;
-layout(location = 4) in vec4 aRow1;
-layout(location = 5) in vec4 aRow2;
-layout(location = 6) in vec4 aDiffuse;
-layout(location = 7) in vec4 aEmission;
-layout(location = 8) in vec4 aAmbient;
-uniform mat4 uViewProj;
 out vec4 vColor;
 void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    vec3 world = Placed(aPosition);
     if (uLighting) {
-        vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
-        vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
-        vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
-        vec3 x12 = cross(c1, c2);
-        float s = dot(c0, x12) < 0.0 ? -1.0 : 1.0;
-        vec3 n = normalize(s * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal));
+        vec3 n = normalize(PlacedNormal(aNormal));
         vColor = vec4(Lit(world, n, aEmission.rgb, aAmbient.rgb, aDiffuse.rgb), aDiffuse.a);
     } else {
         vColor = aDiffuse;
@@ -309,24 +304,29 @@ void LocateSurfaceUniforms(TGlSurfaceProgram& p) {
 }  // namespace
 
 bool TGlSurfacePrograms::Build(int lightCount, std::string& error) {
-    // The lighting's source goes before each stage that lights, after the version line and the
-    // stage's options.
-    const auto lit = [lightCount](const char* stage, const char* option) {
-        std::string head = "#version 330 core\n";
+    // Each stage's source after the version line, its options and the parts it uses.
+    const auto stage = [lightCount](std::initializer_list<const char*> parts, const char* option) {
+        std::string text = "#version 330 core\n";
         if (lightCount >= 0) {
-            head += "#define KX_LIGHT_COUNT " + std::to_string(lightCount) + "\n";
+            text += "#define KX_LIGHT_COUNT " + std::to_string(lightCount) + "\n";
         }
         if (option) {
-            head += std::string("#define ") + option + "\n";
+            text += std::string("#define ") + option + "\n";
         }
-        return head + kLighting + stage;
+        for (const char* part : parts) {
+            text += part;
+        }
+        return text;
     };
-    Plain.Program =
-        BuildGlProgram(kSurfaceVertex, nullptr, lit(kSurfaceFragment, nullptr).c_str(), error);
-    Cut.Program = BuildGlProgram(kSurfaceVertex, nullptr,
-                                 lit(kSurfaceFragment, "KX_TEXTURED").c_str(), error);
+    const std::string placed = stage({kPlacement, kSurfaceVertex}, nullptr);
+    Plain.Program = BuildGlProgram(placed.c_str(), nullptr,
+                                   stage({kLighting, kSurfaceFragment}, nullptr).c_str(), error);
+    Cut.Program =
+        BuildGlProgram(placed.c_str(), nullptr,
+                       stage({kLighting, kSurfaceFragment}, "KX_TEXTURED").c_str(), error);
     CornerLit.Program =
-        BuildGlProgram(lit(kCornerLitVertex, nullptr).c_str(), nullptr, kCornerLitFragment, error);
+        BuildGlProgram(stage({kPlacement, kLighting, kCornerLitVertex}, nullptr).c_str(), nullptr,
+                       kCornerLitFragment, error);
     if (!Plain.Program || !Cut.Program || !CornerLit.Program) {
         return false;
     }
