@@ -116,7 +116,7 @@ TGlTexture UploadTexture(const TRgbaImage& image, GLint wrap) {
 constexpr uint64_t kWorthTesting = 16;
 constexpr int kOcclusionPause = 15;
 // Parts up to this projected radius (pixels) are drawn with the triangles their direction shows.
-constexpr float kTrimmedPixels = 24;
+constexpr float kTrimmedPixels = 40;
 // Parts up to this projected radius are lit at the corners of their triangles: their faces are
 // a few pixels at most, too small for a highlight or a light's falloff to vary across them.
 constexpr float kCornerLitPixels = 16;
@@ -376,7 +376,8 @@ const TDetailLevels& TRenderer::TImpl::LevelsFor(const TGlMeshItem& item) {
 int TRenderer::TImpl::CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, const TGlGpuMesh& gpu,
                               const TVector3f& centre, float radius, float pixels,
                               const TViewPoint& view) {
-    // The sets are sampled a little finer than the pixels of a part this big.
+    // The sets are sampled across the mesh's bounding sphere at least once per pixel of a part
+    // this big, and the margin holds up to here for the view's angle.
     if (pixels > kTrimmedPixels) {
         return -1;
     }

@@ -34,13 +34,14 @@ int DirectionCell(const TVector3f& direction, int cellsPerSide);
 struct TVisibleSetOptions {
     /// Smaller cells hold fewer triangles each, but split the parts into more draws, and each
     /// cell holds its own list of indices: 144 cells keep about half of a kit part's triangles
-    /// per cell, for about 450 bytes per triangle.
+    /// per cell, for about 470 bytes per triangle.
     int CellsPerSide = 12;
     /// Directions sampled per cell and side: about six degrees apart, so that a hole seen only
     /// along its axis is still looked into.
     int SamplesPerCell = 2;
-    /// Samples across the mesh per direction: finer than the pixels of the parts drawn this way.
-    int Resolution = 64;
+    /// Samples across the mesh's bounding sphere per direction: at least one per pixel of the
+    /// parts drawn this way, so that no sliver that shows is missed.
+    int Resolution = 80;
     float Margin = 0.05f;
 };
 
