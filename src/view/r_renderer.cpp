@@ -117,6 +117,8 @@ constexpr uint64_t kWorthTesting = 16;
 constexpr int kOcclusionPause = 15;
 // Parts up to this projected radius (pixels) are drawn with the triangles their direction shows.
 constexpr float kTrimmedPixels = 40;
+// Meshes of up to this many triangles get visible sets; a kit part has a few thousand at most.
+constexpr GLsizei kTrimmedTriangles = 20000;
 // Parts up to this projected radius are lit at the corners of their triangles: their faces are
 // a few pixels at most, too small for a highlight or a light's falloff to vary across them.
 constexpr float kCornerLitPixels = 16;
@@ -378,7 +380,9 @@ int TRenderer::TImpl::CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, co
                               const TViewPoint& view) {
     // The sets are sampled across the mesh's bounding sphere at least once per pixel of a part
     // this big, and the margin holds up to here for the view's angle.
-    if (pixels > kTrimmedPixels) {
+    // A mesh of very many triangles (an imported scan, say) would cost seconds on the thread and
+    // hundreds of bytes per triangle and cell: it is drawn whole.
+    if (pixels > kTrimmedPixels || gpu.IndexCount > kTrimmedTriangles * 3) {
         return -1;
     }
     if (gpu.CellsPerSide <= 0) {

@@ -536,6 +536,27 @@ TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
     compare("perspective");
     frame.Projection = Scaling({0.12f, 0.12f, -0.02f}) * Translation({0, 0, 40});
     compare("orthographic");
+    // A mesh of very many triangles is drawn whole, however small: a grid of 2,028 boxes, too
+    // big each for a simpler level at this size.
+    auto grid = std::make_shared<TMesh>();
+    const TMeshPtr cube = MakeBox(0.4f, 0.4f, 0.4f);
+    for (int k = 0; k < 13 * 13 * 12; ++k) {
+        const TVector3f at{float(k % 13) * 0.5f, float(k / 13 % 13) * 0.5f, float(k / 169) * 0.5f};
+        for (size_t v = 0; v < cube->Positions.size(); ++v) {
+            grid->Positions.push_back(cube->Positions[v] + at);
+            grid->Normals.push_back(cube->Normals[v]);
+        }
+    }
+    TGlFrame dense = MakeFrame(kSide, kSide, {0, 0, 150}, 10);  // about 26 px in radius
+    dense.Meshes.push_back(MakeItem(Id(0), grid, {0.2f, 0.6f, 0.9f, 1}, {-3, -3, -3}));
+    TRenderer renderer;
+    for (int k = 0; k < 2; ++k) {
+        renderer.Draw(dense, target.Viewport());
+        renderer.WaitForDetail();
+    }
+    EXPECT_EQ(renderer.LastStats().CoarseItems, 0);
+    EXPECT_EQ(renderer.LastStats().TrimmedItems, 0);
+    renderer.ReleaseGl();
     // Drawn as lines, their back and inner edges show: they are drawn whole.
     frame.Surfaces[0].PolygonMode = TGlPolygonMode::Lines;
     TRenderer lines;
