@@ -2,6 +2,7 @@
 #include "view/r_meshcache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -118,7 +119,7 @@ void TGlMeshCache::AttachVisibleSets(const TMeshPtr& mesh, const TVisibleSets& s
         UploadCells<uint32_t>(gpu, sets);
     }
     gpu.CellsPerSide = sets.CellsPerSide;
-    gpu.CellMargin = sets.Margin;
+    gpu.CellReach = std::sin(sets.Margin);
 }
 
 const TGlGpuMesh* TGlMeshCache::Get(const TMeshPtr& mesh) {

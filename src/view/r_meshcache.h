@@ -53,7 +53,7 @@ struct TGlGpuMesh {
     TGlBuffer CellIndices;
     std::vector<GLsizei> CellFirst;
     int CellsPerSide = 0;  ///< 0: no sets attached
-    float CellMargin = 0;
+    float CellReach = 0;   ///< sine of the sets' margin: the widest part radius per distance
 
     /// Binds this mesh's vertices and indices into the bound vertex array; with a cell, the
     /// indices of the cells instead.

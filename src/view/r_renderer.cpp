@@ -379,9 +379,8 @@ int TRenderer::TImpl::CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, co
                               const TVector3f& centre, float radius, float pixels,
                               const TViewPoint& view) {
     // The sets are sampled across the mesh's bounding sphere at least once per pixel of a part
-    // this big, and the margin holds up to here for the view's angle.
-    // A mesh of very many triangles (an imported scan, say) would cost seconds on the thread and
-    // hundreds of bytes per triangle and cell: it is drawn whole.
+    // this big. A mesh of very many triangles (an imported scan, say) would cost seconds on the
+    // thread and hundreds of bytes per triangle: it is drawn whole.
     if (pixels > kTrimmedPixels || gpu.IndexCount > kTrimmedTriangles * 3) {
         return -1;
     }
@@ -401,7 +400,7 @@ int TRenderer::TImpl::CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, co
     if (!view.Orthographic) {
         toEye = view.Eye - centre;
         // Each point of the part is seen from its own direction: all must lie within the margin.
-        if (radius > Length(toEye) * std::sin(gpu.CellMargin)) {
+        if (radius > Length(toEye) * gpu.CellReach) {
             return -1;
         }
     }
@@ -442,12 +441,7 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
     const TFrustum frustum(viewProj);
     TViewPoint view;
     view.Orthographic = frame.Projection(3, 3) != 0;
-    for (int k = 0; k < 3; ++k) {
-        const float eye =
-            -(frame.View(0, k) * frame.View(0, 3) + frame.View(1, k) * frame.View(1, 3) +
-              frame.View(2, k) * frame.View(2, 3));
-        (k == 0 ? view.Eye.X : k == 1 ? view.Eye.Y : view.Eye.Z) = eye;
-    }
+    view.Eye = frame.Eye;
     view.Back = Normalized({frame.View(2, 0), frame.View(2, 1), frame.View(2, 2)});
     // The band around a switch point is for slow zooms; when the camera comes to rest, the
     // frame is the same as if it had never moved.

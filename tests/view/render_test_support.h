@@ -58,6 +58,14 @@ inline kx::TMeshPtr MakeBox(float sx, float sy, float sz) {
     return mesh;
 }
 
+/// Adds another mesh's triangles, moved by `offset`, to a mesh: parts inside parts.
+inline void AppendMesh(kx::TMesh& mesh, const kx::TMesh& more, kx::TVector3f offset = {}) {
+    for (size_t v = 0; v < more.Positions.size(); ++v) {
+        mesh.Positions.push_back(more.Positions[v] + offset);
+        mesh.Normals.push_back(more.Normals[v]);
+    }
+}
+
 /// An upright cylinder (axis Y) centred on the origin, smooth sides, flat caps.
 inline kx::TMeshPtr MakeCylinder(float radius, float height, int sides) {
     auto mesh = std::make_shared<kx::TMesh>();

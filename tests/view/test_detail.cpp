@@ -201,9 +201,7 @@ TEST(Detail, VisibleSetsHoldWhatShowsFromTheirDirectionsAndNothingEnclosed) {
     // A box with a smaller one shut inside it: the inner box shows from nowhere.
     TMesh mesh = *MakeBox(4, 2, 2);
     const size_t outer = mesh.TriangleCount();
-    const TMeshPtr inner = MakeBox(1, 1, 1);
-    mesh.Positions.insert(mesh.Positions.end(), inner->Positions.begin(), inner->Positions.end());
-    mesh.Normals.insert(mesh.Normals.end(), inner->Normals.begin(), inner->Normals.end());
+    kxtest::AppendMesh(mesh, *MakeBox(1, 1, 1));
     const TVisibleSets sets = BuildVisibleSets(mesh);
     ASSERT_EQ(sets.Offsets.size(), size_t(sets.CellCount()) + 1);
     const auto faceNormal = [&mesh](uint32_t t) {

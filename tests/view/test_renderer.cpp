@@ -486,9 +486,7 @@ TEST_F(Renderer, PartsHiddenBehindOthersAreLeftOutWithoutChangingThePicture) {
 TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
     // Boxes with a box shut inside, turned every way, some mirrored, one stretched.
     auto mesh = std::make_shared<TMesh>(*MakeBox(2, 1, 1));
-    const TMeshPtr inner = MakeBox(0.5f, 0.5f, 0.5f);
-    mesh->Positions.insert(mesh->Positions.end(), inner->Positions.begin(), inner->Positions.end());
-    mesh->Normals.insert(mesh->Normals.end(), inner->Normals.begin(), inner->Normals.end());
+    AppendMesh(*mesh, *MakeBox(0.5f, 0.5f, 0.5f));
     constexpr int kSide = 128;
     TGlFrame frame = MakeFrame(kSide, kSide, {3, 8, 30});
     for (int i = 0; i < 16; ++i) {
@@ -542,10 +540,7 @@ TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
     const TMeshPtr cube = MakeBox(0.4f, 0.4f, 0.4f);
     for (int k = 0; k < 13 * 13 * 12; ++k) {
         const TVector3f at{float(k % 13) * 0.5f, float(k / 13 % 13) * 0.5f, float(k / 169) * 0.5f};
-        for (size_t v = 0; v < cube->Positions.size(); ++v) {
-            grid->Positions.push_back(cube->Positions[v] + at);
-            grid->Normals.push_back(cube->Normals[v]);
-        }
+        AppendMesh(*grid, *cube, at);
     }
     TGlFrame dense = MakeFrame(kSide, kSide, {0, 0, 150}, 10);  // about 26 px in radius
     dense.Meshes.push_back(MakeItem(Id(0), grid, {0.2f, 0.6f, 0.9f, 1}, {-3, -3, -3}));
