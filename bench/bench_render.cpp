@@ -362,6 +362,9 @@ void BM_RenderDetail(benchmark::State& state) {
     const TRgbaImage reference = full.RenderImage(model->Scene, kWidth, kHeight);
     const auto differenceWith = [&](const TDetailSettings& settings) {
         fast.SetDetail(settings);
+        // These settings may choose meshes whose visible sets no frame has asked for yet.
+        fast.Draw(model->Scene, fastTarget.Viewport());
+        fast.WaitForDetail();
         fast.Draw(model->Scene, fastTarget.Viewport());
         const double d = DifferentPixels(reference, fastTarget.ReadImage());
         fast.SetDetail({});

@@ -198,6 +198,7 @@ struct TRenderer::TImpl {
     TDetailSettings PreparedDetail;
     int PreparedWidth = 0;
     int PreparedHeight = 0;
+    uint64_t PreparedSetsMade = 0;  ///< visible sets made when the batches were last prepared
     TRenderStats PreparedCounts;
     // Last frame's detail level of each item, for the hysteresis at the switch points, and
     // whether it showed, so that what showed is drawn first and hides the rest.
@@ -960,11 +961,15 @@ void TRenderer::Draw(const TGlFrame& frame, const TGlViewport& viewport) {
     TRenderStats& stats = m_stats;
 
     // An unchanged frame keeps last time's batches; their item indices are still right.
+    // Visible sets made since are taken up too, so a view at rest gets lighter to draw.
     bool prepared = false;
+    const uint64_t setsMade = im.VisibleSets.Made();
     if (frame.Revision == 0 || frame.Revision != im.PreparedRevision ||
         &frame != im.PreparedFrame || !(m_detail == im.PreparedDetail) ||
-        viewport.Width != im.PreparedWidth || viewport.Height != im.PreparedHeight) {
+        viewport.Width != im.PreparedWidth || viewport.Height != im.PreparedHeight ||
+        setsMade != im.PreparedSetsMade) {
         prepared = true;
+        im.PreparedSetsMade = setsMade;
         im.PrepareBatches(frame, m_detail, viewport.Height,
                           m_detail.Occlusion && !Multisampled(viewport), stats);
         im.PrepareLines(frame, stats);

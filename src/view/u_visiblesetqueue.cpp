@@ -41,6 +41,11 @@ size_t TVisibleSetQueue::Pending() const {
     return m_queue.size() + (m_busy ? 1 : 0);
 }
 
+uint64_t TVisibleSetQueue::Made() const {
+    std::lock_guard lock(m_mutex);
+    return m_made;
+}
+
 void TVisibleSetQueue::Wait() {
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_queue.empty() && !m_busy; });
@@ -71,6 +76,7 @@ void TVisibleSetQueue::Work() {
         auto sets = std::make_shared<const TVisibleSets>(BuildVisibleSets(*mesh, m_options));
         lock.lock();
         m_busy = false;
+        ++m_made;
         auto it = m_entries.find(mesh.get());
         if (it != m_entries.end() && it->second.Owner.lock() == mesh) {
             it->second.Sets = std::move(sets);

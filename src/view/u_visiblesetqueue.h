@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,9 @@ public:
     std::shared_ptr<const TVisibleSets> Take(const TMeshPtr& mesh);
     /// Meshes queued whose sets are not made yet.
     size_t Pending() const;
+    /// How many meshes' sets were made so far: a drawing that asked for sets it did not get
+    /// is worth redoing once this has moved on.
+    uint64_t Made() const;
     /// Returns once every mesh queued so far has its sets (or was let go by its owners).
     void Wait();
     /// Forgets the sets of meshes nobody holds any more.
@@ -43,6 +47,7 @@ private:
     std::condition_variable m_done;  ///< the queue ran empty
     std::unordered_map<const TMesh*, TEntry> m_entries;
     std::deque<std::weak_ptr<const TMesh>> m_queue;
+    uint64_t m_made = 0;
     bool m_busy = false;  ///< the worker is making a mesh's sets
     bool m_stop = false;
     std::thread m_worker;  ///< started with the first mesh queued

@@ -503,15 +503,15 @@ TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
     ASSERT_TRUE(target.Resize(kSide, kSide, 0));
     const auto compare = [&](const char* view) {
         TRenderer renderer;  // without sets yet
+        frame.Revision = 7;
         const TRgbaImage full = renderer.RenderImage(frame, kSide, kSide);
         // The first frame asks for the sets and draws the parts whole, the next has the sets.
         renderer.Draw(frame, target.Viewport());
         const TRgbaImage whole = target.ReadImage();
         EXPECT_EQ(renderer.LastStats().TrimmedItems, 0);
         renderer.WaitForDetail();
-        for (TGlMeshItem& item : frame.Meshes) {
-            ++item.Version;
-        }
+        // The same frame again, its builder says nothing changed: the view at rest takes up
+        // the sets all the same.
         renderer.Draw(frame, target.Viewport());
         const TRgbaImage trimmed = target.ReadImage();
         EXPECT_EQ(trimmed.Pixels, whole.Pixels) << view;
@@ -557,9 +557,6 @@ TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
     TRenderer lines;
     lines.Draw(frame, target.Viewport());
     lines.WaitForDetail();
-    for (TGlMeshItem& item : frame.Meshes) {
-        ++item.Version;
-    }
     lines.Draw(frame, target.Viewport());
     EXPECT_EQ(lines.LastStats().TrimmedItems, 0);
     EXPECT_EQ(lines.LastStats().Triangles, 16u * 24);
