@@ -31,14 +31,15 @@ constexpr GLsizei kVertexStride = sizeof(TVertex);
 
 }  // namespace
 
-void SetupInstanceAttributes() {
+void SetupInstanceAttributes(size_t firstInstance) {
     constexpr GLsizei stride = sizeof(TGlInstance);
     const GLuint attrs[6] = {kAttrRow0,    kAttrRow1,     kAttrRow2,
                              kAttrDiffuse, kAttrEmission, kAttrAmbient};
     for (int i = 0; i < 6; ++i) {
         glEnableVertexAttribArray(attrs[i]);
         glVertexAttribPointer(attrs[i], 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(uintptr_t(i * 4 * sizeof(float))));
+                              reinterpret_cast<const void*>(firstInstance * stride +
+                                                            uintptr_t(i * 4 * sizeof(float))));
         glVertexAttribDivisor(attrs[i], 1);
     }
 }
@@ -60,10 +61,15 @@ void TGlGpuMesh::DrawInstanced(GLsizei instances) const {
     glDrawElementsInstanced(GL_TRIANGLES, IndexCount, IndexType, nullptr, instances);
 }
 
-void TGlGpuMesh::DrawCellInstanced(int cell, GLsizei instances) const {
+void TGlGpuMesh::DrawCellInstanced(int cell, GLsizei instances, GLuint firstInstance) const {
     const size_t size = IndexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
     const auto offset = reinterpret_cast<const void*>(size_t(CellFirst[size_t(cell)]) * size);
-    glDrawElementsInstanced(GL_TRIANGLES, CellIndexCount(cell), IndexType, offset, instances);
+    if (firstInstance == 0) {
+        glDrawElementsInstanced(GL_TRIANGLES, CellIndexCount(cell), IndexType, offset, instances);
+    } else {
+        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, CellIndexCount(cell), IndexType, offset,
+                                            instances, firstInstance);
+    }
 }
 
 namespace {

@@ -33,8 +33,9 @@ struct TGlInstance {
 };
 static_assert(sizeof(TGlInstance) == 24 * sizeof(float));
 
-/// Sets up the per-instance attributes of the bound vertex array from the bound buffer.
-void SetupInstanceAttributes();
+/// Sets up the per-instance attributes of the bound vertex array from the bound buffer, from
+/// its instance `firstInstance` on.
+void SetupInstanceAttributes(size_t firstInstance = 0);
 
 struct TGlGpuMesh {
     TGlBuffer Vertices;
@@ -59,8 +60,9 @@ struct TGlGpuMesh {
     /// indices of the cells instead.
     void BindVertexAttributes(bool cells = false) const;
     void DrawInstanced(GLsizei instances) const;
-    /// Draws only the triangles of one cell; CellIndices must be bound.
-    void DrawCellInstanced(int cell, GLsizei instances) const;
+    /// Draws only the triangles of one cell; CellIndices must be bound. A first instance other
+    /// than 0 needs the GL's first-instance draws.
+    void DrawCellInstanced(int cell, GLsizei instances, GLuint firstInstance = 0) const;
     GLsizei CellIndexCount(int cell) const {
         return CellFirst[size_t(cell) + 1] - CellFirst[size_t(cell)];
     }

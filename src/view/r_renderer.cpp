@@ -26,31 +26,39 @@ struct TBatchKey {
     const TMesh* Mesh;
     uint32_t Surface;
     bool Mirrored;
-    bool Late;      ///< drawn after the depth test against what the early batches drew
-    int Cell = -1;  ///< of the mesh's visible sets, whose triangles alone are drawn; -1: all
+    bool Late;               ///< drawn after the depth test against what the early batches drew
+    bool Trimmed = false;    ///< each item drawn with the triangles its direction shows
     bool CornerLit = false;  ///< lit at the corners of its triangles, not per pixel
     bool operator==(const TBatchKey&) const = default;
 };
 
 struct TBatchKeyHash {
     size_t operator()(const TBatchKey& k) const {
-        return size_t(Mix(
-            Mix(Mix(Mix(Mix(uintptr_t(k.Mesh), k.Surface), k.Mirrored), k.Late), uint64_t(k.Cell)),
-            k.CornerLit));
+        return size_t(
+            Mix(Mix(Mix(Mix(Mix(uintptr_t(k.Mesh), k.Surface), k.Mirrored), k.Late), k.Trimmed),
+                k.CornerLit));
     }
 };
 
-// Opaque items of one mesh and one surface: one instanced draw.
+// Opaque items of one mesh and one surface: one instanced draw, or when trimmed one for each
+// cell of the mesh's visible sets its items are seen from, all from one instance buffer. A
+// vertex array of its own for each cell would cost the software GL more than the draws do.
 struct TBatch {
     TMeshPtr Mesh;
     const TGlGpuMesh* Gpu = nullptr;
-    int Cell = -1;
+    bool Trimmed = false;
     bool CornerLit = false;
     uint64_t MeshGeneration = 0;
     TGlVertexArray Vao;
     TGlBuffer InstanceBuffer;
     std::vector<uint32_t> Items;  // this frame's items, indices into TGlFrame::Meshes
-    uint64_t Signature = 0;       // of this frame's (Id, Version) list
+    std::vector<int> Cells;       // when trimmed, each item's cell
+    struct TRun {
+        int Cell;
+        GLsizei Count;
+    };
+    std::vector<TRun> Runs;  // when trimmed, the uploaded items by cell, in their order
+    uint64_t Signature = 0;  // of this frame's (Id, Version) list, and cells when trimmed
     uint64_t UploadedSignature = ~0ull;
     size_t UploadedCount = 0;
     size_t Capacity = 0;
@@ -158,7 +166,9 @@ struct TRenderer::TImpl {
     int OcclusionPause = 0;            // frames to go until the next occlusion test
     TDepthPyramid DepthPyramid;
     std::vector<TGlInstance> Scratch;
-    std::vector<float> Depth;  // of each item's centre along the view, this frame
+    std::vector<std::pair<int, uint32_t>> CellScratch;
+    bool BaseInstance = false;  ///< the GL draws instances from any first one
+    std::vector<float> Depth;   // of each item's centre along the view, this frame
 
     TGlVertexArray LineVao;
     TGlBuffer LineBuffer;
@@ -232,8 +242,9 @@ struct TRenderer::TImpl {
     void PrepareBatches(const TGlFrame& frame, const TDetailSettings& detail, int viewportHeight,
                         bool occlusion, TRenderStats& stats);
     TBatch& BatchFor(const TBatchKey& key, const TMeshPtr& drawn);
-    void AddToBatch(TBatch& batch, uint32_t index, const TGlMeshItem& item);
+    void AddToBatch(TBatch& batch, uint32_t index, const TGlMeshItem& item, int cell);
     void AddCandidate(const TGlFrame& frame, const TCandidate& candidate, bool late);
+    void SortByCell(TBatch& batch);
     void UploadBatches(const TGlFrame& frame, bool late, std::vector<TBatch*>& order,
                        TRenderStats& stats);
     void TestOcclusion(const TGlFrame& frame, const TGlViewport& viewport, TRenderStats& stats);
@@ -430,6 +441,7 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
     std::erase_if(Batches, [](const auto& e) { return !e.second->Used; });
     for (auto& [key, batch] : Batches) {
         batch->Items.clear();
+        batch->Cells.clear();
         batch->Signature = 0;
         batch->Used = false;
     }
@@ -542,13 +554,13 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
                 Early.push_back(candidate);
             }
         }
-        const TBatchKey key{drawn.get(), surface, Determinant3(item.World) < 0,
-                            false,       cell,    cornerLit};
+        const TBatchKey key{drawn.get(), surface,   Determinant3(item.World) < 0,
+                            false,       cell >= 0, cornerLit};
         if (!last || !(key == lastKey)) {
             last = &BatchFor(key, drawn);
             lastKey = key;
         }
-        AddToBatch(*last, i, item);
+        AddToBatch(*last, i, item, cell);
     }
     if (!Deferred.empty() && Early.empty()) {
         // Nothing showed last frame (the first frame, or a new view): nothing to test against.
@@ -567,7 +579,7 @@ TBatch& TRenderer::TImpl::BatchFor(const TBatchKey& key, const TMeshPtr& drawn) 
     auto& slot = Batches[key];
     if (!slot) {
         slot = std::make_unique<TBatch>();
-        slot->Cell = key.Cell;
+        slot->Trimmed = key.Trimmed;
         slot->CornerLit = key.CornerLit;
     }
     if (!slot->Used) {
@@ -577,18 +589,47 @@ TBatch& TRenderer::TImpl::BatchFor(const TBatchKey& key, const TMeshPtr& drawn) 
     return *slot;
 }
 
-void TRenderer::TImpl::AddToBatch(TBatch& batch, uint32_t index, const TGlMeshItem& item) {
+void TRenderer::TImpl::AddToBatch(TBatch& batch, uint32_t index, const TGlMeshItem& item,
+                                  int cell) {
     batch.Items.push_back(index);
     batch.Signature = Mix(Mix(batch.Signature, item.Id), item.Version);
+    if (batch.Trimmed) {
+        batch.Cells.push_back(cell);
+        batch.Signature = Mix(batch.Signature, uint64_t(cell));
+    }
 }
 
 void TRenderer::TImpl::AddCandidate(const TGlFrame& frame, const TCandidate& c, bool late) {
     const TGlMeshItem& item = frame.Meshes[c.Index];
     const uint32_t surface = item.Surface < frame.Surfaces.size() ? item.Surface : 0;
-    AddToBatch(
-        BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, late, c.Cell, c.CornerLit},
-                 *c.Drawn),
-        c.Index, item);
+    AddToBatch(BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, late, c.Cell >= 0,
+                         c.CornerLit},
+                        *c.Drawn),
+               c.Index, item, c.Cell);
+}
+
+void TRenderer::TImpl::SortByCell(TBatch& b) {
+    CellScratch.clear();
+    for (size_t k = 0; k < b.Items.size(); ++k) {
+        CellScratch.emplace_back(b.Cells[k], b.Items[k]);
+    }
+    // Within a cell, nearest first, as in any batch.
+    std::sort(CellScratch.begin(), CellScratch.end(), [this](const auto& x, const auto& y) {
+        if (x.first != y.first) {
+            return x.first < y.first;
+        }
+        const float dx = Depth[x.second], dy = Depth[y.second];
+        return dx != dy ? dx < dy : x.second < y.second;
+    });
+    b.Runs.clear();
+    for (size_t k = 0; k < CellScratch.size(); ++k) {
+        b.Items[k] = CellScratch[k].second;
+        b.Cells[k] = CellScratch[k].first;
+        if (b.Runs.empty() || b.Runs.back().Cell != b.Cells[k]) {
+            b.Runs.push_back({b.Cells[k], 0});
+        }
+        ++b.Runs.back().Count;
+    }
 }
 
 void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vector<TBatch*>& order,
@@ -600,7 +641,7 @@ void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vect
             continue;
         }
         b.Gpu = Meshes.Get(b.Mesh);
-        if (!b.Gpu || (b.Cell >= 0 && b.Gpu->CellsPerSide <= 0)) {
+        if (!b.Gpu || (b.Trimmed && b.Gpu->CellsPerSide <= 0)) {
             continue;
         }
         if (!b.Vao || b.MeshGeneration != b.Gpu->Generation) {
@@ -610,7 +651,7 @@ void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vect
             b.UploadedSignature = ~0ull;
             b.MeshGeneration = b.Gpu->Generation;
             glBindVertexArray(b.Vao.Get());
-            b.Gpu->BindVertexAttributes(b.Cell >= 0);
+            b.Gpu->BindVertexAttributes(b.Trimmed);
             glBindBuffer(GL_ARRAY_BUFFER, b.InstanceBuffer.Get());
             SetupInstanceAttributes();
             glBindVertexArray(0);
@@ -619,8 +660,13 @@ void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vect
             // Nearest first, so the depth test spares the software GL the shading of what lies
             // behind. Only a batch that is written anyway is sorted: a camera move alone
             // uploads nothing, and the order it leaves is still near enough.
-            std::stable_sort(b.Items.begin(), b.Items.end(),
-                             [this](uint32_t x, uint32_t y) { return Depth[x] < Depth[y]; });
+            // Trimmed, by cell first: each cell is one draw of the items one after the other.
+            if (b.Trimmed) {
+                SortByCell(b);
+            } else {
+                std::stable_sort(b.Items.begin(), b.Items.end(),
+                                 [this](uint32_t x, uint32_t y) { return Depth[x] < Depth[y]; });
+            }
             Scratch.resize(b.Items.size());
             for (size_t k = 0; k < b.Items.size(); ++k) {
                 FillInstance(Scratch[k], frame.Meshes[b.Items[k]]);
@@ -843,17 +889,27 @@ void TRenderer::TImpl::DrawOpaque(const TGlFrame& frame, const std::vector<TBatc
                          b->CornerLit);
         }
         glBindVertexArray(b->Vao.Get());
-        GLsizei indices = b->Gpu->IndexCount;
-        if (b->Cell >= 0) {
-            b->Gpu->DrawCellInstanced(b->Cell, GLsizei(b->Items.size()));
-            indices = b->Gpu->CellIndexCount(b->Cell);
-            stats.TrimmedItems += int(b->Items.size());
-        } else {
-            b->Gpu->DrawInstanced(GLsizei(b->Items.size()));
-        }
-        ++stats.DrawCalls;
         ++stats.InstancedBatches;
-        stats.Triangles += uint64_t(indices / 3) * b->Items.size();
+        if (!b->Trimmed) {
+            b->Gpu->DrawInstanced(GLsizei(b->Items.size()));
+            ++stats.DrawCalls;
+            stats.Triangles += uint64_t(b->Gpu->IndexCount / 3) * b->Items.size();
+            continue;
+        }
+        GLuint from = 0;
+        for (const TBatch::TRun& run : b->Runs) {
+            if (!BaseInstance) {
+                // Without a first instance to draw from, the instances are found by moving
+                // where the vertex array reads them.
+                glBindBuffer(GL_ARRAY_BUFFER, b->InstanceBuffer.Get());
+                SetupInstanceAttributes(from);
+            }
+            b->Gpu->DrawCellInstanced(run.Cell, run.Count, BaseInstance ? from : 0);
+            from += GLuint(run.Count);
+            ++stats.DrawCalls;
+            stats.Triangles += uint64_t(b->Gpu->CellIndexCount(run.Cell) / 3) * uint64_t(run.Count);
+        }
+        stats.TrimmedItems += int(b->Items.size());
     }
 }
 
@@ -906,6 +962,9 @@ bool TRenderer::Initialize(std::string* error) {
     if (!m_tried) {
         m_tried = true;
         m_valid = m_impl->Programs.Build(m_error);
+        m_impl->BaseInstance =
+            m_baseInstanceAllowed &&
+            (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance"));
     }
     if (!m_valid && error) {
         *error = m_error;

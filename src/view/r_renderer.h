@@ -72,6 +72,10 @@ public:
     /// Returns once the visible sets of every mesh drawn so far are made: they are made on a
     /// thread of their own, and until then the meshes are drawn whole.
     void WaitForDetail();
+    /// Whether the renderer may draw from any first instance where the GL can (it finds the
+    /// instances by moving where it reads them otherwise); it must be said before the first
+    /// frame. Both ways draw the same picture.
+    void AllowBaseInstance(bool allowed) { m_baseInstanceAllowed = allowed; }
 
     /// Draws into an offscreen buffer of the given size with that many samples per pixel
     /// (0: none) and returns the picture, always in full detail; empty if the GL fails.
@@ -102,6 +106,7 @@ private:
     std::unique_ptr<TImpl> m_impl;
     bool m_valid = false;
     bool m_tried = false;
+    bool m_baseInstanceAllowed = true;
     std::string m_error;
     TRenderStats m_stats;
     TDetailSettings m_detail;

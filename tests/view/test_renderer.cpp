@@ -529,6 +529,16 @@ TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
         EXPECT_EQ(stats.CoarseItems, 0) << view;
         EXPECT_EQ(stats.TrimmedItems, 15) << view;  // all but the stretched one
         EXPECT_LT(stats.Triangles, 16u * 12) << view;
+        EXPECT_GT(stats.DrawCalls, 2) << view;  // parts seen from several cells
+        // A GL without first-instance draws finds each cell's instances another way.
+        TRenderer older;
+        older.AllowBaseInstance(false);
+        older.Draw(frame, target.Viewport());
+        older.WaitForDetail();
+        older.Draw(frame, target.Viewport());
+        EXPECT_EQ(older.LastStats().TrimmedItems, 15) << view;
+        EXPECT_EQ(target.ReadImage().Pixels, trimmed.Pixels) << view;
+        older.ReleaseGl();
         renderer.ReleaseGl();
     };
     compare("perspective");
