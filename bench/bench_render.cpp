@@ -443,6 +443,20 @@ void BM_RenderDetail(benchmark::State& state) {
     state.counters["first_frame_s"] = firstSeconds;
     state.counters["sets_s"] = setsSeconds;
     state.counters["trimmed"] = stats.TrimmedItems;
+    // The same frames with nothing rasterised: what the walk, the vertex stage and the
+    // primitive assembly cost, the rest of the frame being the software GL's triangle setup,
+    // binning and pixels.
+    double vertexSeconds = 0;
+    for (int k = 0; k < 2; ++k) {
+        model->Scene.Camera()->MoveAroundTarget(0, k == 0 ? turn : -turn);
+        glEnable(GL_RASTERIZER_DISCARD);
+        const auto start = TClock::now();
+        fast.Draw(model->Scene, fastTarget.Viewport());
+        glFinish();
+        vertexSeconds += Seconds(start);
+        glDisable(GL_RASTERIZER_DISCARD);
+    }
+    state.counters["fast_vertex_ms"] = vertexSeconds / 2 * 1000;
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
