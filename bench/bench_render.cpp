@@ -443,6 +443,7 @@ void BM_RenderDetail(benchmark::State& state) {
     state.counters["first_frame_s"] = firstSeconds;
     state.counters["sets_s"] = setsSeconds;
     state.counters["trimmed"] = stats.TrimmedItems;
+    state.counters["part_lit"] = stats.PartLitItems;
     // The same frames with nothing rasterised: what the walk, the vertex stage and the
     // primitive assembly cost, the rest of the frame being the software GL's triangle setup,
     // binning and pixels.

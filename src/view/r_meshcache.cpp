@@ -44,6 +44,22 @@ void SetupInstanceAttributes(size_t firstInstance) {
     }
 }
 
+static_assert(kAttrRow0 + 4 == kAttrPartBase && kAttrPartBase + 1 == kAttrPartLights);
+
+void SetupPartLitAttributes(int lights, size_t firstInstance) {
+    const size_t floats = PartLitFloats(lights);
+    const GLsizei stride = GLsizei(floats * sizeof(float));
+    for (size_t k = 0; k < floats / 4; ++k) {
+        // Rows, diffuse and base, then the lights' pairs, one after the other from kAttrRow0.
+        const GLuint attr = kAttrRow0 + GLuint(k);
+        glEnableVertexAttribArray(attr);
+        glVertexAttribPointer(
+            attr, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(firstInstance * size_t(stride) + k * 4 * sizeof(float)));
+        glVertexAttribDivisor(attr, 1);
+    }
+}
+
 void TGlGpuMesh::BindVertexAttributes(bool cells) const {
     glBindBuffer(GL_ARRAY_BUFFER, Vertices.Get());
     glEnableVertexAttribArray(kAttrPosition);

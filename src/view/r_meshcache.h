@@ -37,6 +37,19 @@ static_assert(sizeof(TGlInstance) == 24 * sizeof(float));
 /// its instance `firstInstance` on.
 void SetupInstanceAttributes(size_t firstInstance = 0);
 
+/// An instance lit per part, in floats: the world matrix's rows, diffuse, the emission and every
+/// ambient term summed up, then for each light the direction to it in the part's own
+/// coordinates with its attenuation, and the half-way vector between it and the eye.
+constexpr size_t PartLitFloats(int lights) {
+    return 20 + 8 * size_t(lights);
+}
+constexpr GLuint kAttrPartBase = 7;
+constexpr GLuint kAttrPartLights = 8;  ///< two for each light
+
+/// Sets up the attributes of instances lit per part with that many lights, as SetupInstance-
+/// Attributes does those of the others.
+void SetupPartLitAttributes(int lights, size_t firstInstance = 0);
+
 struct TGlGpuMesh {
     TGlBuffer Vertices;
     TGlBuffer Indices;

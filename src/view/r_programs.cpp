@@ -15,8 +15,6 @@ layout(location = 3) in vec4 aRow0;
 layout(location = 4) in vec4 aRow1;
 layout(location = 5) in vec4 aRow2;
 layout(location = 6) in vec4 aDiffuse;
-layout(location = 7) in vec4 aEmission;
-layout(location = 8) in vec4 aAmbient;
 uniform mat4 uViewProj;
 vec3 Placed(vec3 point) {
     vec4 p = vec4(point, 1.0);
@@ -30,6 +28,12 @@ vec3 PlacedNormal(vec3 normal) {
     float s = dot(c0, x12) < 0.0 ? -1.0 : 1.0;
     return s * (mat3(x12, cross(c2, c0), cross(c0, c1)) * normal);
 }
+)";
+
+// The instance's own colours, as every surface program but the one lit per part reads them.
+const char* const kInstanceColours = R"(
+layout(location = 7) in vec4 aEmission;
+layout(location = 8) in vec4 aAmbient;
 )";
 
 const char* const kSurfaceVertex = R"(
@@ -160,6 +164,38 @@ void main() {
         vColor = aDiffuse;
     }
     gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+// Parts seen a few pixels big and far from the eye and every light: the direction to each
+// light and to the eye is the same all over such a part, so it is worked out once per part,
+// turned into the part's own coordinates, and comes with the instance (aPartLight: for each
+// light the direction to it and its attenuation, then the half-way vector for the highlight).
+// The emission and every ambient term come summed up (aBase). Each corner is then lit with a
+// few products instead of the lengths, divisions and normalisations of the general lighting.
+const char* const kPartLitVertex = R"(
+layout(location = 7) in vec4 aBase;
+layout(location = 8) in vec4 aPartLight[2 * KX_LIGHT_COUNT];
+out vec4 vColor;
+void main() {
+    vec3 n = normalize(aNormal);
+    vec3 diffuse = vec3(0.0);
+    vec3 specular = vec3(0.0);
+    bool withSpecular = uSpecular != vec3(0.0);
+    for (int i = 0; i < KX_LIGHT_COUNT; ++i) {
+        vec4 l = aPartLight[2 * i];
+        float nl = max(dot(n, l.xyz), 0.0);
+        diffuse += (l.w * nl) * uLightDiffuse[i];
+        if (withSpecular) {
+            if (nl > 0.0) {
+                float nh = max(dot(n, aPartLight[2 * i + 1].xyz), 0.0);
+                specular += l.w * pow(nh, max(uShininess, 0.0001)) * uLightSpecular[i];
+            }
+        }
+    }
+    vColor = vec4(clamp(aBase.rgb + diffuse * aDiffuse.rgb + specular * uSpecular, 0.0, 1.0),
+                  aDiffuse.a);
+    gl_Position = uViewProj * vec4(Placed(aPosition), 1.0);
 }
 )";
 
@@ -318,17 +354,26 @@ bool TGlSurfacePrograms::Build(int lightCount, std::string& error) {
         }
         return text;
     };
-    const std::string placed = stage({kPlacement, kSurfaceVertex}, nullptr);
+    const std::string placed = stage({kPlacement, kInstanceColours, kSurfaceVertex}, nullptr);
     Plain.Program = BuildGlProgram(placed.c_str(), nullptr,
                                    stage({kLighting, kSurfaceFragment}, nullptr).c_str(), error);
     Cut.Program =
         BuildGlProgram(placed.c_str(), nullptr,
                        stage({kLighting, kSurfaceFragment}, "KX_TEXTURED").c_str(), error);
-    CornerLit.Program =
-        BuildGlProgram(stage({kPlacement, kLighting, kCornerLitVertex}, nullptr).c_str(), nullptr,
-                       kCornerLitFragment, error);
+    CornerLit.Program = BuildGlProgram(
+        stage({kPlacement, kInstanceColours, kLighting, kCornerLitVertex}, nullptr).c_str(),
+        nullptr, kCornerLitFragment, error);
     if (!Plain.Program || !Cut.Program || !CornerLit.Program) {
         return false;
+    }
+    if (lightCount >= 1 && lightCount <= kMaxPartLights) {
+        PartLit.Program =
+            BuildGlProgram(stage({kPlacement, kLighting, kPartLitVertex}, nullptr).c_str(), nullptr,
+                           kCornerLitFragment, error);
+        if (!PartLit.Program) {
+            return false;
+        }
+        LocateSurfaceUniforms(PartLit);
     }
     LocateSurfaceUniforms(Plain);
     LocateSurfaceUniforms(Cut);

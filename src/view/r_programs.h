@@ -57,6 +57,10 @@ struct TGlSurfacePrograms {
     TGlSurfaceProgram Cut;
     /// Untextured parts seen a few pixels big: lit at their corners, not per pixel.
     TGlSurfaceProgram CornerLit;
+    /// The same, with the directions to the lights and the eye worked out once per part; only
+    /// for one to kMaxPartLights lights (no program otherwise).
+    TGlSurfaceProgram PartLit;
+    static constexpr int kMaxPartLights = 4;
 
     /// For exactly `lightCount` lights, or for any number up to eight (uLightCount) if -1.
     bool Build(int lightCount, std::string& error);

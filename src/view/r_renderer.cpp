@@ -2,6 +2,8 @@
 #include "view/r_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -22,13 +24,17 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h;
 }
 
+// How a batch's parts are lit: per pixel; at the corners of their triangles; or at the corners
+// with the directions to the lights and the eye worked out once per part.
+enum class TShading : uint8_t { PerPixel, Corners, Part };
+
 struct TBatchKey {
     const TMesh* Mesh;
     uint32_t Surface;
     bool Mirrored;
-    bool Late;               ///< drawn after the depth test against what the early batches drew
-    bool Trimmed = false;    ///< each item drawn with the triangles its direction shows
-    bool CornerLit = false;  ///< lit at the corners of its triangles, not per pixel
+    bool Late;             ///< drawn after the depth test against what the early batches drew
+    bool Trimmed = false;  ///< each item drawn with the triangles its direction shows
+    TShading Shading = TShading::PerPixel;
     bool operator==(const TBatchKey&) const = default;
 };
 
@@ -36,7 +42,7 @@ struct TBatchKeyHash {
     size_t operator()(const TBatchKey& k) const {
         return size_t(
             Mix(Mix(Mix(Mix(Mix(uintptr_t(k.Mesh), k.Surface), k.Mirrored), k.Late), k.Trimmed),
-                k.CornerLit));
+                uint64_t(k.Shading)));
     }
 };
 
@@ -47,7 +53,9 @@ struct TBatch {
     TMeshPtr Mesh;
     const TGlGpuMesh* Gpu = nullptr;
     bool Trimmed = false;
-    bool CornerLit = false;
+    TShading Shading = TShading::PerPixel;
+    int PartLights = 0;             ///< lit per part: the lights its instances carry
+    uint64_t UploadedLighting = 0;  ///< lit per part: the eye and lights of the upload
     uint64_t MeshGeneration = 0;
     TGlVertexArray Vao;
     TGlBuffer InstanceBuffer;
@@ -131,6 +139,23 @@ constexpr GLsizei kTrimmedTriangles = 20000;
 // a few pixels at most, too small for a highlight or a light's falloff to vary across them.
 constexpr float kCornerLitPixels = 16;
 
+// Parts lit per part are this many times their radius or more away from the eye and from
+// every light: the directions to them then turn by less than a degree across the part.
+constexpr float kPartLitDistance = 60;
+
+// A placement that turns, mirrors and scales alike in every direction: directions in the
+// part's own coordinates keep their angles.
+bool Conformal(const TGlMatrix& m) {
+    const TVector3f c0{m(0, 0), m(1, 0), m(2, 0)}, c1{m(0, 1), m(1, 1), m(2, 1)},
+        c2{m(0, 2), m(1, 2), m(2, 2)};
+    const float l0 = Dot(c0, c0), l1 = Dot(c1, c1), l2 = Dot(c2, c2);
+    const float longest = std::max({l0, l1, l2}), shortest = std::min({l0, l1, l2});
+    constexpr float kLike = 0.01f;
+    return shortest > 0 && longest <= shortest * (1 + kLike) &&
+           std::fabs(Dot(c0, c1)) <= kLike * longest && std::fabs(Dot(c1, c2)) <= kLike * longest &&
+           std::fabs(Dot(c0, c2)) <= kLike * longest;
+}
+
 // The depth of a multisampled framebuffer cannot be read back as it is.
 bool Multisampled(const TGlViewport& viewport) {
     glBindFramebuffer(GL_FRAMEBUFFER, viewport.Framebuffer);
@@ -156,7 +181,7 @@ struct TRenderer::TImpl {
         uint32_t Index;
         const TMeshPtr* Drawn;
         int Cell;
-        bool CornerLit;
+        TShading Shading;
         TVector3f Centre;
         TVector3f HalfSize;
     };
@@ -167,6 +192,9 @@ struct TRenderer::TImpl {
     TDepthPyramid DepthPyramid;
     std::vector<TGlInstance> Scratch;
     std::vector<std::pair<int, uint32_t>> CellScratch;
+    int PartLights = 0;         ///< the frame's lights where parts may be lit per part, else 0
+    uint64_t PartLighting = 0;  ///< the frame's eye and lights, as the part-lit instances have them
+    std::vector<float> PartScratch;
     bool BaseInstance = false;  ///< the GL draws instances from any first one
     std::vector<float> Depth;   // of each item's centre along the view, this frame
 
@@ -235,6 +263,10 @@ struct TRenderer::TImpl {
         TVector3f Eye;   ///< where a perspective camera stands
         TVector3f Back;  ///< towards an orthographic camera
     };
+    bool LitPerPart(const TGlFrame& frame, uint32_t surface, const TGlMeshItem& item,
+                    const TVector3f& centre, float radius) const;
+    void FillPartLit(float* out, const TGlFrame& frame, const TGlMeshItem& item,
+                     const TVector3f& centre) const;
     int CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, const TGlGpuMesh& gpu,
                 const TVector3f& centre, float radius, float pixels, const TViewPoint& view);
 
@@ -245,6 +277,9 @@ struct TRenderer::TImpl {
     void AddToBatch(TBatch& batch, uint32_t index, const TGlMeshItem& item, int cell);
     void AddCandidate(const TGlFrame& frame, const TCandidate& candidate, bool late);
     void SortByCell(TBatch& batch);
+    /// The per-instance attributes of the batch's vertex array, from its instance buffer
+    /// (bound), from instance `first` on.
+    static void SetupBatchInstances(const TBatch& batch, size_t first);
     void UploadBatches(const TGlFrame& frame, bool late, std::vector<TBatch*>& order,
                        TRenderStats& stats);
     void TestOcclusion(const TGlFrame& frame, const TGlViewport& viewport, TRenderStats& stats);
@@ -254,10 +289,10 @@ struct TRenderer::TImpl {
     void SetFrameUniforms(const TGlSurfaceProgram& p, const TGlFrame& frame,
                           const TGlMatrix& viewProj);
     void ApplySurface(const TGlSurface& surface, bool mirrored, bool outlineSecondPass,
-                      bool cornerLit = false);
+                      TShading shading = TShading::PerPixel);
     uint32_t CurrentBatchSurface = ~0u;  ///< of the opaque batches drawn last
     int CurrentBatchMirror = -1;
-    int CurrentBatchCornerLit = -1;
+    int CurrentBatchShading = -1;
 };
 
 GLuint TRenderer::TImpl::TextureFor(const TGlSurface& surface) {
@@ -419,20 +454,82 @@ int TRenderer::TImpl::CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, co
     // Into the mesh's own coordinates through the inverse of the placement. A stretch one way
     // and not the others would bend the directions out of their cells: such parts go whole.
     const TGlMatrix& m = item.World;
-    const TVector3f c0{m(0, 0), m(1, 0), m(2, 0)}, c1{m(0, 1), m(1, 1), m(2, 1)},
-        c2{m(0, 2), m(1, 2), m(2, 2)};
-    const float l0 = Dot(c0, c0), l1 = Dot(c1, c1), l2 = Dot(c2, c2);
-    const float longest = std::max({l0, l1, l2}), shortest = std::min({l0, l1, l2});
-    constexpr float kLike = 0.01f;
-    if (!(shortest > 0) || longest > shortest * (1 + kLike) ||
-        std::fabs(Dot(c0, c1)) > kLike * longest || std::fabs(Dot(c1, c2)) > kLike * longest ||
-        std::fabs(Dot(c0, c2)) > kLike * longest) {
+    if (!Conformal(m)) {
         return -1;
     }
+    const TVector3f c0{m(0, 0), m(1, 0), m(2, 0)}, c1{m(0, 1), m(1, 1), m(2, 1)},
+        c2{m(0, 2), m(1, 2), m(2, 2)};
     const TVector3f r0 = Cross(c1, c2), r1 = Cross(c2, c0), r2 = Cross(c0, c1);
     const float sign = Dot(c0, r0) < 0 ? -1.0f : 1.0f;
     const TVector3f local{sign * Dot(r0, toEye), sign * Dot(r1, toEye), sign * Dot(r2, toEye)};
     return DirectionCell(local, gpu.CellsPerSide);
+}
+
+bool TRenderer::TImpl::LitPerPart(const TGlFrame& frame, uint32_t surface, const TGlMeshItem& item,
+                                  const TVector3f& centre, float radius) const {
+    if (PartLights == 0 || !Conformal(item.World)) {
+        return false;
+    }
+    if (surface < frame.Surfaces.size()) {
+        const TGlSurface& s = frame.Surfaces[surface];
+        if (!s.Lighting || !s.Texture.empty() || s.PolygonMode != TGlPolygonMode::Filled) {
+            return false;
+        }
+    }
+    const float reach = radius * kPartLitDistance;
+    if (Length(frame.Eye - centre) <= reach) {
+        return false;
+    }
+    return std::none_of(frame.Lights.begin(), frame.Lights.end(), [&](const TGlLight& light) {
+        return light.On && Length(light.Position - centre) <= reach;
+    });
+}
+
+// As the general lighting works it out at the part's centre, in the part's own coordinates.
+void TRenderer::TImpl::FillPartLit(float* out, const TGlFrame& frame, const TGlMeshItem& item,
+                                   const TVector3f& centre) const {
+    const TGlMatrix& m = item.World;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out[r * 4 + c] = m(r, c);
+        }
+    }
+    const TGlColor& d = item.Diffuse;
+    std::copy_n(std::array<float, 4>{d.R, d.G, d.B, d.A}.data(), 4, out + 12);
+    // Into the part's own coordinates: the transpose of the placement, less its scale.
+    const float scale = Length(TVector3f{m(0, 0), m(1, 0), m(2, 0)});
+    const auto local = [&m, scale](const TVector3f& v) {
+        return TVector3f{m(0, 0) * v.X + m(1, 0) * v.Y + m(2, 0) * v.Z,
+                         m(0, 1) * v.X + m(1, 1) * v.Y + m(2, 1) * v.Z,
+                         m(0, 2) * v.X + m(1, 2) * v.Y + m(2, 2) * v.Z} /
+               scale;
+    };
+    const TVector3f toEye = Normalized(frame.Eye - centre);
+    TGlColor ambient = frame.GlobalAmbient;
+    float* light = out + 20;
+    for (const TGlLight& l : frame.Lights) {
+        if (!l.On) {
+            continue;
+        }
+        TVector3f to = l.Position - centre;
+        const float distance = Length(to);
+        to = to / distance;
+        const float att = 1.0f / std::max(l.ConstantAttenuation + l.LinearAttenuation * distance +
+                                              l.QuadraticAttenuation * distance * distance,
+                                          1e-6f);
+        ambient.R += att * l.Ambient.R;
+        ambient.G += att * l.Ambient.G;
+        ambient.B += att * l.Ambient.B;
+        const TVector3f toLight = local(to), halfway = local(Normalized(to + toEye));
+        const float values[8] = {toLight.X, toLight.Y, toLight.Z, att,
+                                 halfway.X, halfway.Y, halfway.Z, 0};
+        std::copy_n(values, 8, light);
+        light += 8;
+    }
+    const TGlColor& e = item.Emission;
+    const TGlColor& a = item.Ambient;
+    const float base[4] = {e.R + ambient.R * a.R, e.G + ambient.G * a.G, e.B + ambient.B * a.B, 0};
+    std::copy_n(base, 4, out + 16);
 }
 
 void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettings& detail,
@@ -452,6 +549,26 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
     const uint32_t surfaceCount = uint32_t(frame.Surfaces.size());
     const TGlMatrix viewProj = frame.Projection * frame.View;
     const TFrustum frustum(viewProj);
+    const int lights = int(std::count_if(frame.Lights.begin(), frame.Lights.end(),
+                                         [](const TGlLight& light) { return light.On; }));
+    PartLights = lights >= 1 && lights <= TGlSurfacePrograms::kMaxPartLights &&
+                         Programs.SurfacesFor(lights).PartLit.Program
+                     ? lights
+                     : 0;
+    PartLighting = Mix(
+        Mix(Mix(Mix(0, std::bit_cast<uint32_t>(frame.Eye.X)), std::bit_cast<uint32_t>(frame.Eye.Y)),
+            std::bit_cast<uint32_t>(frame.Eye.Z)),
+        uint64_t(lights));
+    for (const TGlLight& light : frame.Lights) {
+        for (const float v : {light.Position.X, light.Position.Y, light.Position.Z, light.Ambient.R,
+                              light.Ambient.G, light.Ambient.B, light.ConstantAttenuation,
+                              light.LinearAttenuation, light.QuadraticAttenuation}) {
+            PartLighting = Mix(PartLighting, light.On ? std::bit_cast<uint32_t>(v) : 0u);
+        }
+    }
+    for (const float v : {frame.GlobalAmbient.R, frame.GlobalAmbient.G, frame.GlobalAmbient.B}) {
+        PartLighting = Mix(PartLighting, std::bit_cast<uint32_t>(v));
+    }
     TViewPoint view;
     view.Orthographic = frame.Projection(3, 3) != 0;
     view.Eye = frame.Eye;
@@ -542,10 +659,14 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
         const int cell = detail.LevelOfDetail && !outlined && filled
                              ? CellFor(item, drawn, *drawnGpu, centre, radius, pixels, view)
                              : -1;
-        const bool cornerLit = detail.LevelOfDetail && !outlined && pixels <= kCornerLitPixels;
+        TShading shading = TShading::PerPixel;
+        if (detail.LevelOfDetail && !outlined && pixels <= kCornerLitPixels) {
+            shading = LitPerPart(frame, surface, item, centre, radius) ? TShading::Part
+                                                                       : TShading::Corners;
+        }
         if (test) {
-            const TCandidate candidate{i,         &drawn,           cell,
-                                       cornerLit, drawnGpu->Center, drawnGpu->HalfSize};
+            const TCandidate candidate{i,       &drawn,           cell,
+                                       shading, drawnGpu->Center, drawnGpu->HalfSize};
             if (!previous->Shown && !outlined) {
                 Deferred.push_back(candidate);
                 continue;
@@ -555,7 +676,7 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
             }
         }
         const TBatchKey key{drawn.get(), surface,   Determinant3(item.World) < 0,
-                            false,       cell >= 0, cornerLit};
+                            false,       cell >= 0, shading};
         if (!last || !(key == lastKey)) {
             last = &BatchFor(key, drawn);
             lastKey = key;
@@ -580,7 +701,7 @@ TBatch& TRenderer::TImpl::BatchFor(const TBatchKey& key, const TMeshPtr& drawn) 
     if (!slot) {
         slot = std::make_unique<TBatch>();
         slot->Trimmed = key.Trimmed;
-        slot->CornerLit = key.CornerLit;
+        slot->Shading = key.Shading;
     }
     if (!slot->Used) {
         slot->Used = true;
@@ -603,9 +724,17 @@ void TRenderer::TImpl::AddCandidate(const TGlFrame& frame, const TCandidate& c, 
     const TGlMeshItem& item = frame.Meshes[c.Index];
     const uint32_t surface = item.Surface < frame.Surfaces.size() ? item.Surface : 0;
     AddToBatch(BatchFor({c.Drawn->get(), surface, Determinant3(item.World) < 0, late, c.Cell >= 0,
-                         c.CornerLit},
+                         c.Shading},
                         *c.Drawn),
                c.Index, item, c.Cell);
+}
+
+void TRenderer::TImpl::SetupBatchInstances(const TBatch& b, size_t first) {
+    if (b.Shading == TShading::Part) {
+        SetupPartLitAttributes(b.PartLights, first);
+    } else {
+        SetupInstanceAttributes(first);
+    }
 }
 
 void TRenderer::TImpl::SortByCell(TBatch& b) {
@@ -644,7 +773,12 @@ void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vect
         if (!b.Gpu || (b.Trimmed && b.Gpu->CellsPerSide <= 0)) {
             continue;
         }
-        if (!b.Vao || b.MeshGeneration != b.Gpu->Generation) {
+        const bool perPart = b.Shading == TShading::Part;
+        if (perPart && PartLights == 0) {
+            continue;  // only while the lights change in number: drawn right next frame
+        }
+        if (!b.Vao || b.MeshGeneration != b.Gpu->Generation ||
+            (perPart && b.PartLights != PartLights)) {
             b.Vao = MakeGlVertexArray();
             b.InstanceBuffer = MakeGlBuffer();
             b.Capacity = 0;
@@ -653,10 +787,12 @@ void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vect
             glBindVertexArray(b.Vao.Get());
             b.Gpu->BindVertexAttributes(b.Trimmed);
             glBindBuffer(GL_ARRAY_BUFFER, b.InstanceBuffer.Get());
-            SetupInstanceAttributes();
+            b.PartLights = perPart ? PartLights : 0;
+            SetupBatchInstances(b, 0);
             glBindVertexArray(0);
         }
-        if (b.Signature != b.UploadedSignature || b.Items.size() != b.UploadedCount) {
+        if (b.Signature != b.UploadedSignature || b.Items.size() != b.UploadedCount ||
+            (perPart && b.UploadedLighting != PartLighting)) {
             // Nearest first, so the depth test spares the software GL the shading of what lies
             // behind. Only a batch that is written anyway is sorted: a camera move alone
             // uploads nothing, and the order it leaves is still near enough.
@@ -667,18 +803,33 @@ void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vect
                 std::stable_sort(b.Items.begin(), b.Items.end(),
                                  [this](uint32_t x, uint32_t y) { return Depth[x] < Depth[y]; });
             }
-            Scratch.resize(b.Items.size());
-            for (size_t k = 0; k < b.Items.size(); ++k) {
-                FillInstance(Scratch[k], frame.Meshes[b.Items[k]]);
+            const void* data = nullptr;
+            size_t stride = sizeof(TGlInstance);
+            if (perPart) {
+                const size_t floats = PartLitFloats(PartLights);
+                stride = floats * sizeof(float);
+                PartScratch.resize(b.Items.size() * floats);
+                for (size_t k = 0; k < b.Items.size(); ++k) {
+                    const TGlMeshItem& item = frame.Meshes[b.Items[k]];
+                    FillPartLit(&PartScratch[k * floats], frame, item,
+                                TransformPoint(item.World, b.Gpu->Center));
+                }
+                data = PartScratch.data();
+                b.UploadedLighting = PartLighting;
+            } else {
+                Scratch.resize(b.Items.size());
+                for (size_t k = 0; k < b.Items.size(); ++k) {
+                    FillInstance(Scratch[k], frame.Meshes[b.Items[k]]);
+                }
+                data = Scratch.data();
             }
             glBindBuffer(GL_ARRAY_BUFFER, b.InstanceBuffer.Get());
-            const GLsizeiptr bytes = GLsizeiptr(Scratch.size() * sizeof(TGlInstance));
-            if (Scratch.size() > b.Capacity) {
-                b.Capacity = Scratch.size() + Scratch.size() / 4;
-                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.Capacity * sizeof(TGlInstance)), nullptr,
+            if (b.Items.size() > b.Capacity) {
+                b.Capacity = b.Items.size() + b.Items.size() / 4;
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.Capacity * stride), nullptr,
                              GL_DYNAMIC_DRAW);
             }
-            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, Scratch.data());
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(b.Items.size() * stride), data);
             b.UploadedSignature = b.Signature;
             b.UploadedCount = b.Items.size();
             ++stats.InstanceUploads;
@@ -775,8 +926,10 @@ void TRenderer::TImpl::SetSurfaceUniforms(const TGlFrame& frame, const TGlMatrix
     // Each surface program gets the frame's values; ApplySurface picks one per batch.
     // The one set last stays in use.
     for (const TGlSurfaceProgram* program :
-         {&Surfaces->Cut, &Surfaces->CornerLit, &Surfaces->Plain}) {
-        SetFrameUniforms(*program, frame, viewProj);
+         {&Surfaces->Cut, &Surfaces->CornerLit, &Surfaces->PartLit, &Surfaces->Plain}) {
+        if (program->Program) {
+            SetFrameUniforms(*program, frame, viewProj);
+        }
     }
     CurrentSurface = &Surfaces->Plain;
 }
@@ -819,14 +972,16 @@ void TRenderer::TImpl::SetFrameUniforms(const TGlSurfaceProgram& p, const TGlFra
 }
 
 void TRenderer::TImpl::ApplySurface(const TGlSurface& surface, bool mirrored,
-                                    bool outlineSecondPass, bool cornerLit) {
+                                    bool outlineSecondPass, TShading shading) {
     const GLuint texture = TextureFor(surface);
     // Lighting at the corners needs the back faces culled: it cannot turn a normal round.
-    const bool corners =
-        cornerLit && !outlineSecondPass && surface.PolygonMode == TGlPolygonMode::Filled;
-    const TGlSurfaceProgram& p = texture   ? Surfaces->Cut
-                                 : corners ? Surfaces->CornerLit
-                                           : Surfaces->Plain;
+    // Parts lit per part come only untextured, filled and with a program for their lights.
+    const bool corners = shading != TShading::PerPixel && !outlineSecondPass &&
+                         surface.PolygonMode == TGlPolygonMode::Filled;
+    const TGlSurfaceProgram& p = texture                     ? Surfaces->Cut
+                                 : shading == TShading::Part ? Surfaces->PartLit
+                                 : corners                   ? Surfaces->CornerLit
+                                                             : Surfaces->Plain;
     if (&p != CurrentSurface) {
         glUseProgram(p.Program.Get());
         CurrentSurface = &p;
@@ -881,15 +1036,18 @@ void TRenderer::TImpl::DrawOpaque(const TGlFrame& frame, const std::vector<TBatc
         const TGlSurface& s = frame.Surfaces[surfaceIndex];
         const bool mirrored = Determinant3(first.World) < 0;
         if (surfaceIndex != CurrentBatchSurface || int(mirrored) != CurrentBatchMirror ||
-            int(b->CornerLit) != CurrentBatchCornerLit) {
+            int(b->Shading) != CurrentBatchShading) {
             CurrentBatchSurface = surfaceIndex;
             CurrentBatchMirror = mirrored;
-            CurrentBatchCornerLit = b->CornerLit;
+            CurrentBatchShading = int(b->Shading);
             ApplySurface(s, mirrored, s.Outline && s.PolygonMode == TGlPolygonMode::Filled,
-                         b->CornerLit);
+                         b->Shading);
         }
         glBindVertexArray(b->Vao.Get());
         ++stats.InstancedBatches;
+        if (b->Shading == TShading::Part) {
+            stats.PartLitItems += int(b->Items.size());
+        }
         if (!b->Trimmed) {
             b->Gpu->DrawInstanced(GLsizei(b->Items.size()));
             ++stats.DrawCalls;
@@ -902,7 +1060,7 @@ void TRenderer::TImpl::DrawOpaque(const TGlFrame& frame, const std::vector<TBatc
                 // Without a first instance to draw from, the instances are found by moving
                 // where the vertex array reads them.
                 glBindBuffer(GL_ARRAY_BUFFER, b->InstanceBuffer.Get());
-                SetupInstanceAttributes(from);
+                SetupBatchInstances(*b, from);
             }
             b->Gpu->DrawCellInstanced(run.Cell, run.Count, BaseInstance ? from : 0);
             from += GLuint(run.Count);
@@ -1109,7 +1267,7 @@ void TRenderer::Draw(const TGlFrame& frame, const TGlViewport& viewport) {
     im.SetSurfaceUniforms(frame, viewProj);
     im.CurrentBatchSurface = ~0u;
     im.CurrentBatchMirror = -1;
-    im.CurrentBatchCornerLit = -1;
+    im.CurrentBatchShading = -1;
     im.DrawOpaque(frame, im.Order, stats);
     if (prepared && im.TestDeferred) {
         im.TestOcclusion(frame, viewport, stats);

@@ -30,6 +30,7 @@ struct TRenderStats {
     int HiddenItems = 0;    ///< too small to draw
     int OccludedItems = 0;  ///< wholly behind what was drawn before them
     int TrimmedItems = 0;   ///< drawn with only the triangles their direction shows
+    int PartLitItems = 0;   ///< lit once per part: small, far from the eye and every light
 };
 
 /// Reads a texture file into pixels; the default reads PNG, BMP and JPEG.

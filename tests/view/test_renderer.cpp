@@ -573,6 +573,67 @@ TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
     lines.ReleaseGl();
 }
 
+TEST_F(Renderer, SmallPartsFarFromEyeAndLightsAreLitOncePerPartAndLookTheSame) {
+    // Shiny bricks about ten pixels big, turned every way, some mirrored, one stretched; lit
+    // by the eye's light and a dimmer one that fades with distance.
+    constexpr int kSide = 128;
+    TGlFrame frame = MakeFrame(kSide, kSide, {0, 0, 90}, 10);
+    frame.Surfaces[0].Specular = {0.5f, 0.5f, 0.5f, 1};
+    frame.Surfaces[0].Shininess = 8;
+    frame.Lights[1].On = true;
+    frame.Lights[1].Position = {-200, 150, 100};
+    frame.Lights[1].Diffuse = {0.6f, 0.5f, 0.4f, 1};
+    frame.Lights[1].Ambient = {0.2f, 0.2f, 0.4f, 1};
+    frame.Lights[1].LinearAttenuation = 0.002f;
+    const TMeshPtr brick = MakeBox(2, 1, 1);
+    for (int i = 0; i < 16; ++i) {
+        const float a = float(i) * 0.9f;
+        const TVector3f direction = Normalized({std::cos(a), std::sin(a * 1.7f), std::sin(a)});
+        const TVector3f scale = i % 3 == 0 ? TVector3f{-1, 1, 1} : TVector3f{1, 1, 1};
+        TGlMeshItem item = MakeItem(Id(i), brick, {0.9f, 0.3f + 0.04f * float(i), 0.2f, 1});
+        item.Ambient = {0.6f, 0.6f, 0.6f, 1};
+        item.Emission = {0.05f, 0, 0, 1};
+        item.World = FrameMatrix({float(i % 4) * 3 - 4.5f, float(i / 4) * 3 - 4.5f, 0}, direction,
+                                 Normalized(Cross(direction, {0.3f, 0.2f, 1})), scale);
+        frame.Meshes.push_back(item);
+    }
+    frame.Meshes[5].World = frame.Meshes[5].World * Scaling({1, 2, 1});
+    TGlRenderTarget target;
+    ASSERT_TRUE(target.Resize(kSide, kSide, 0));
+    const auto compare = [&](int partLit, const char* what) {
+        TRenderer renderer;
+        const TRgbaImage full = renderer.RenderImage(frame, kSide, kSide);
+        renderer.Draw(frame, target.Viewport());
+        const TRgbaImage fast = target.ReadImage();
+        EXPECT_EQ(renderer.LastStats().PartLitItems, partLit) << what;
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                drawn += !Near(PixelAt(full, x, y), kWhite, 0);
+                differing += !Near(PixelAt(full, x, y), PixelAt(fast, x, y), 24);
+            }
+        }
+        EXPECT_GT(drawn, 16 * 20) << what;
+        EXPECT_LT(differing, drawn / 50) << what;
+        renderer.ReleaseGl();
+    };
+    compare(15, "all but the stretched one");
+    // A light among the parts shines on each corner from another direction.
+    frame.Lights[2].On = true;
+    frame.Lights[2].Position = {0, 0, 3};
+    frame.Lights[2].Diffuse = {0.5f, 0.5f, 0.5f, 1};
+    compare(0, "a light among the parts");
+    frame.Lights[2].Position = {0, 0, 200};
+    compare(15, "that light behind the eye");
+    // More lights than the instances carry: every part is lit at its corners as before.
+    for (int k = 3; k < 6; ++k) {
+        frame.Lights[size_t(k)].On = true;
+        frame.Lights[size_t(k)].Position = {float(k) * 100, 200, 300};
+        frame.Lights[size_t(k)].Diffuse = {0.1f, 0.1f, 0.1f, 1};
+    }
+    compare(0, "six lights");
+}
+
 TEST_F(Renderer, AtRestAfterMovingTheViewIsAsIfItHadNeverMoved) {
     // Cylinders at many depths: while the camera moves some are simpler; at rest each is drawn
     // as a renderer that never saw the camera move draws it.
