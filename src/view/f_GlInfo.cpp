@@ -77,7 +77,8 @@ TGlReport GlReport(const TGlInfo& info, const QSurfaceFormat& format, const TRen
             {Text(32, "zu klein, nicht gezeichnet"), QString::number(stats->HiddenItems)},
             {Text(33, "verdeckt, nicht gezeichnet"), QString::number(stats->OccludedItems)},
             {Text(34, "nur mit ihren sichtbaren Dreiecken gezeichnet"),
-             QString::number(stats->TrimmedItems)}};
+             QString::number(stats->TrimmedItems)},
+            {Text(35, "einmal je Bauteil beleuchtet"), QString::number(stats->PartLitItems)}};
     }
     return report;
 }
