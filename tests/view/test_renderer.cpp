@@ -483,22 +483,50 @@ TEST_F(Renderer, PartsHiddenBehindOthersAreLeftOutWithoutChangingThePicture) {
     m_renderer.SetDetail({});
 }
 
+namespace {
+
+// Sixteen parts of the mesh four by four, turned every way, every third mirrored, the sixth
+// stretched one way.
+void AddTurnedParts(TGlFrame& frame, const TMeshPtr& mesh) {
+    const size_t first = frame.Meshes.size();
+    for (int i = 0; i < 16; ++i) {
+        const float a = float(i) * 0.9f;
+        const TVector3f direction = Normalized({std::cos(a), std::sin(a * 1.7f), std::sin(a)});
+        const TVector3f scale = i % 3 == 0 ? TVector3f{-1, 1, 1} : TVector3f{1, 1, 1};
+        TGlMeshItem item =
+            MakeItem(first + size_t(i) + 1, mesh, {0.9f, 0.3f + 0.04f * float(i), 0.2f, 1});
+        item.World = FrameMatrix({float(i % 4) * 3 - 4.5f, float(i / 4) * 3 - 4.5f, 0}, direction,
+                                 Normalized(Cross(direction, {0.3f, 0.2f, 1})), scale);
+        frame.Meshes.push_back(item);
+    }
+    frame.Meshes[first + 5].World = frame.Meshes[first + 5].World * Scaling({1, 2, 1});
+}
+
+struct TPixelCounts {
+    int Drawn = 0;      ///< not white in the full picture
+    int Differing = 0;  ///< off by more than about a tenth in the other
+};
+
+TPixelCounts CountDiffering(const TRgbaImage& full, const TRgbaImage& other) {
+    TPixelCounts counts;
+    for (int y = 0; y < full.Height; ++y) {
+        for (int x = 0; x < full.Width; ++x) {
+            counts.Drawn += !Near(PixelAt(full, x, y), kWhite, 0);
+            counts.Differing += !Near(PixelAt(full, x, y), PixelAt(other, x, y), 24);
+        }
+    }
+    return counts;
+}
+
+}  // namespace
+
 TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
     // Boxes with a box shut inside, turned every way, some mirrored, one stretched.
     auto mesh = std::make_shared<TMesh>(*MakeBox(2, 1, 1));
     AppendMesh(*mesh, *MakeBox(0.5f, 0.5f, 0.5f));
     constexpr int kSide = 128;
     TGlFrame frame = MakeFrame(kSide, kSide, {3, 8, 30});
-    for (int i = 0; i < 16; ++i) {
-        const float a = float(i) * 0.9f;
-        const TVector3f direction = Normalized({std::cos(a), std::sin(a * 1.7f), std::sin(a)});
-        const TVector3f scale = i % 3 == 0 ? TVector3f{-1, 1, 1} : TVector3f{1, 1, 1};
-        TGlMeshItem item = MakeItem(Id(i), mesh, {0.9f, 0.3f + 0.04f * float(i), 0.2f, 1});
-        item.World = FrameMatrix({float(i % 4) * 3 - 4.5f, float(i / 4) * 3 - 4.5f, 0}, direction,
-                                 Normalized(Cross(direction, {0.3f, 0.2f, 1})), scale);
-        frame.Meshes.push_back(item);
-    }
-    frame.Meshes[5].World = frame.Meshes[5].World * Scaling({1, 2, 1});
+    AddTurnedParts(frame, mesh);
     TGlRenderTarget target;
     ASSERT_TRUE(target.Resize(kSide, kSide, 0));
     const auto compare = [&](const char* view) {
@@ -516,15 +544,9 @@ TEST_F(Renderer, SmallPartsDrawOnlyWhatTheirDirectionShowsAndLookTheSame) {
         const TRgbaImage trimmed = target.ReadImage();
         EXPECT_EQ(trimmed.Pixels, whole.Pixels) << view;
         // Lit at their corners, these parts of a few pixels look as lit per pixel.
-        int differing = 0, drawn = 0;
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                drawn += !Near(PixelAt(full, x, y), kWhite, 0);
-                differing += !Near(PixelAt(full, x, y), PixelAt(trimmed, x, y), 24);
-            }
-        }
-        EXPECT_GT(drawn, 16 * 20) << view;
-        EXPECT_LT(differing, drawn / 50) << view;
+        const TPixelCounts counts = CountDiffering(full, trimmed);
+        EXPECT_GT(counts.Drawn, 16 * 20) << view;
+        EXPECT_LT(counts.Differing, counts.Drawn / 50) << view;
         const TRenderStats& stats = renderer.LastStats();
         EXPECT_EQ(stats.CoarseItems, 0) << view;
         EXPECT_EQ(stats.TrimmedItems, 15) << view;  // all but the stretched one
@@ -585,36 +607,21 @@ TEST_F(Renderer, SmallPartsFarFromEyeAndLightsAreLitOncePerPartAndLookTheSame) {
     frame.Lights[1].Diffuse = {0.6f, 0.5f, 0.4f, 1};
     frame.Lights[1].Ambient = {0.2f, 0.2f, 0.4f, 1};
     frame.Lights[1].LinearAttenuation = 0.002f;
-    const TMeshPtr brick = MakeBox(2, 1, 1);
-    for (int i = 0; i < 16; ++i) {
-        const float a = float(i) * 0.9f;
-        const TVector3f direction = Normalized({std::cos(a), std::sin(a * 1.7f), std::sin(a)});
-        const TVector3f scale = i % 3 == 0 ? TVector3f{-1, 1, 1} : TVector3f{1, 1, 1};
-        TGlMeshItem item = MakeItem(Id(i), brick, {0.9f, 0.3f + 0.04f * float(i), 0.2f, 1});
+    AddTurnedParts(frame, MakeBox(2, 1, 1));
+    for (TGlMeshItem& item : frame.Meshes) {
         item.Ambient = {0.6f, 0.6f, 0.6f, 1};
         item.Emission = {0.05f, 0, 0, 1};
-        item.World = FrameMatrix({float(i % 4) * 3 - 4.5f, float(i / 4) * 3 - 4.5f, 0}, direction,
-                                 Normalized(Cross(direction, {0.3f, 0.2f, 1})), scale);
-        frame.Meshes.push_back(item);
     }
-    frame.Meshes[5].World = frame.Meshes[5].World * Scaling({1, 2, 1});
     TGlRenderTarget target;
     ASSERT_TRUE(target.Resize(kSide, kSide, 0));
     const auto compare = [&](int partLit, const char* what) {
         TRenderer renderer;
         const TRgbaImage full = renderer.RenderImage(frame, kSide, kSide);
         renderer.Draw(frame, target.Viewport());
-        const TRgbaImage fast = target.ReadImage();
         EXPECT_EQ(renderer.LastStats().PartLitItems, partLit) << what;
-        int differing = 0, drawn = 0;
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                drawn += !Near(PixelAt(full, x, y), kWhite, 0);
-                differing += !Near(PixelAt(full, x, y), PixelAt(fast, x, y), 24);
-            }
-        }
-        EXPECT_GT(drawn, 16 * 20) << what;
-        EXPECT_LT(differing, drawn / 50) << what;
+        const TPixelCounts counts = CountDiffering(full, target.ReadImage());
+        EXPECT_GT(counts.Drawn, 16 * 20) << what;
+        EXPECT_LT(counts.Differing, counts.Drawn / 50) << what;
         renderer.ReleaseGl();
     };
     compare(15, "all but the stretched one");
