@@ -774,9 +774,6 @@ void TRenderer::TImpl::UploadBatches(const TGlFrame& frame, bool late, std::vect
             continue;
         }
         const bool perPart = b.Shading == TShading::Part;
-        if (perPart && PartLights == 0) {
-            continue;  // only while the lights change in number: drawn right next frame
-        }
         if (!b.Vao || b.MeshGeneration != b.Gpu->Generation ||
             (perPart && b.PartLights != PartLights)) {
             b.Vao = MakeGlVertexArray();

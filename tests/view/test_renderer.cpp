@@ -614,14 +614,25 @@ TEST_F(Renderer, SmallPartsFarFromEyeAndLightsAreLitOncePerPartAndLookTheSame) {
     }
     TGlRenderTarget target;
     ASSERT_TRUE(target.Resize(kSide, kSide, 0));
+    // Drawn whole, then with the visible sets, then so by a GL without first-instance draws.
     const auto compare = [&](int partLit, const char* what) {
-        TRenderer renderer;
+        TRenderer renderer, older;
+        older.AllowBaseInstance(false);
         const TRgbaImage full = renderer.RenderImage(frame, kSide, kSide);
         renderer.Draw(frame, target.Viewport());
         EXPECT_EQ(renderer.LastStats().PartLitItems, partLit) << what;
         const TPixelCounts counts = CountDiffering(full, target.ReadImage());
         EXPECT_GT(counts.Drawn, 16 * 20) << what;
         EXPECT_LT(counts.Differing, counts.Drawn / 50) << what;
+        renderer.WaitForDetail();
+        renderer.Draw(frame, target.Viewport());
+        EXPECT_EQ(renderer.LastStats().TrimmedItems, 15) << what;
+        const TRgbaImage trimmed = target.ReadImage();
+        older.Draw(frame, target.Viewport());
+        older.WaitForDetail();
+        older.Draw(frame, target.Viewport());
+        EXPECT_EQ(target.ReadImage().Pixels, trimmed.Pixels) << what;
+        older.ReleaseGl();
         renderer.ReleaseGl();
     };
     compare(15, "all but the stretched one");
