@@ -447,17 +447,19 @@ void BM_RenderDetail(benchmark::State& state) {
     // The same frames with nothing rasterised: what the walk, the vertex stage and the
     // primitive assembly cost, the rest of the frame being the software GL's triangle setup,
     // binning and pixels.
+    // The first of these frames is not timed: it follows a frame of the moving camera's detail.
     double vertexSeconds = 0;
-    for (int k = 0; k < 2; ++k) {
-        model->Scene.Camera()->MoveAroundTarget(0, k == 0 ? turn : -turn);
-        glEnable(GL_RASTERIZER_DISCARD);
+    constexpr int kVertexFrames = 4;
+    glEnable(GL_RASTERIZER_DISCARD);
+    for (int k = 0; k <= kVertexFrames; ++k) {
+        model->Scene.Camera()->MoveAroundTarget(0, k % 2 == 0 ? turn : -turn);
         const auto start = TClock::now();
         fast.Draw(model->Scene, fastTarget.Viewport());
         glFinish();
-        vertexSeconds += Seconds(start);
-        glDisable(GL_RASTERIZER_DISCARD);
+        vertexSeconds += k > 0 ? Seconds(start) : 0;
     }
-    state.counters["fast_vertex_ms"] = vertexSeconds / 2 * 1000;
+    glDisable(GL_RASTERIZER_DISCARD);
+    state.counters["fast_vertex_ms"] = vertexSeconds / kVertexFrames * 1000;
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
