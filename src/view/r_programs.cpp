@@ -72,11 +72,20 @@ uniform vec3 uLightAtten[8];
 uniform vec3 uSpecular;
 uniform float uShininess;
 uniform bool uLighting;
+// KX_MATTE: for surfaces without a highlight colour. The software GL runs both sides of a branch
+// for every corner or pixel, so only leaving the highlights out of the program spares their work.
+bool Shiny() {
+#ifdef KX_MATTE
+    return false;
+#else
+    return uSpecular != vec3(0.0);
+#endif
+}
 vec3 Lit(vec3 world, vec3 n, vec3 emission, vec3 ambientColor, vec3 diffuseColor) {
     vec3 ambient = uSceneAmbient;
     vec3 diffuse = vec3(0.0);
     vec3 specular = vec3(0.0);
-    bool withSpecular = uSpecular != vec3(0.0);
+    bool withSpecular = Shiny();
     // Only the highlights need the direction to the eye.
     vec3 v = vec3(0.0);
     if (withSpecular) {
@@ -181,7 +190,7 @@ void main() {
     vec3 n = normalize(aNormal);
     vec3 diffuse = vec3(0.0);
     vec3 specular = vec3(0.0);
-    bool withSpecular = uSpecular != vec3(0.0);
+    bool withSpecular = Shiny();
     for (int i = 0; i < KX_LIGHT_COUNT; ++i) {
         vec4 l = aPartLight[2 * i];
         float nl = max(dot(n, l.xyz), 0.0);
@@ -360,24 +369,35 @@ bool TGlSurfacePrograms::Build(int lightCount, std::string& error) {
     Cut.Program =
         BuildGlProgram(placed.c_str(), nullptr,
                        stage({kLighting, kSurfaceFragment}, "KX_TEXTURED").c_str(), error);
-    CornerLit.Program = BuildGlProgram(
-        stage({kPlacement, kInstanceColours, kLighting, kCornerLitVertex}, nullptr).c_str(),
-        nullptr, kCornerLitFragment, error);
-    if (!Plain.Program || !Cut.Program || !CornerLit.Program) {
+    PlainMatte.Program = BuildGlProgram(
+        placed.c_str(), nullptr, stage({kLighting, kSurfaceFragment}, "KX_MATTE").c_str(), error);
+    const auto cornerLit = [&](const char* option) {
+        return BuildGlProgram(
+            stage({kPlacement, kInstanceColours, kLighting, kCornerLitVertex}, option).c_str(),
+            nullptr, kCornerLitFragment, error);
+    };
+    CornerLit.Program = cornerLit(nullptr);
+    CornerLitMatte.Program = cornerLit("KX_MATTE");
+    if (!Plain.Program || !Cut.Program || !PlainMatte.Program || !CornerLit.Program ||
+        !CornerLitMatte.Program) {
         return false;
     }
     if (lightCount >= 1 && lightCount <= kMaxPartLights) {
-        PartLit.Program =
-            BuildGlProgram(stage({kPlacement, kLighting, kPartLitVertex}, nullptr).c_str(), nullptr,
-                           kCornerLitFragment, error);
-        if (!PartLit.Program) {
+        const auto partLit = [&](const char* option) {
+            return BuildGlProgram(stage({kPlacement, kLighting, kPartLitVertex}, option).c_str(),
+                                  nullptr, kCornerLitFragment, error);
+        };
+        PartLit.Program = partLit(nullptr);
+        PartLitMatte.Program = partLit("KX_MATTE");
+        if (!PartLit.Program || !PartLitMatte.Program) {
             return false;
         }
-        LocateSurfaceUniforms(PartLit);
     }
-    LocateSurfaceUniforms(Plain);
-    LocateSurfaceUniforms(Cut);
-    LocateSurfaceUniforms(CornerLit);
+    for (TGlSurfaceProgram* program : All()) {
+        if (program->Program) {
+            LocateSurfaceUniforms(*program);
+        }
+    }
     return true;
 }
 

@@ -61,6 +61,15 @@ struct TGlSurfacePrograms {
     /// for one to kMaxPartLights lights (no program otherwise).
     TGlSurfaceProgram PartLit;
     static constexpr int kMaxPartLights = 4;
+    /// Plain, CornerLit and PartLit for surfaces without a highlight colour, as most are.
+    TGlSurfaceProgram PlainMatte;
+    TGlSurfaceProgram CornerLitMatte;
+    TGlSurfaceProgram PartLitMatte;
+
+    /// Every program, those not built too (their Program is empty).
+    std::array<TGlSurfaceProgram*, 7> All() {
+        return {&Plain, &Cut, &CornerLit, &PartLit, &PlainMatte, &CornerLitMatte, &PartLitMatte};
+    }
 
     /// For exactly `lightCount` lights, or for any number up to eight (uLightCount) if -1.
     bool Build(int lightCount, std::string& error);

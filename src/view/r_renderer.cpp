@@ -920,14 +920,14 @@ void TRenderer::TImpl::SetSurfaceUniforms(const TGlFrame& frame, const TGlMatrix
     const int lights = int(std::count_if(frame.Lights.begin(), frame.Lights.end(),
                                          [](const TGlLight& light) { return light.On; }));
     Surfaces = &Programs.SurfacesFor(lights);
-    // Each surface program gets the frame's values; ApplySurface picks one per batch.
-    // The one set last stays in use.
-    for (const TGlSurfaceProgram* program :
-         {&Surfaces->Cut, &Surfaces->CornerLit, &Surfaces->PartLit, &Surfaces->Plain}) {
+    // Each surface program gets the frame's values; ApplySurface picks one per batch. The plain
+    // one stays in use.
+    for (const TGlSurfaceProgram* program : Surfaces->All()) {
         if (program->Program) {
             SetFrameUniforms(*program, frame, viewProj);
         }
     }
+    glUseProgram(Surfaces->Plain.Program.Get());
     CurrentSurface = &Surfaces->Plain;
 }
 
@@ -975,10 +975,14 @@ void TRenderer::TImpl::ApplySurface(const TGlSurface& surface, bool mirrored,
     // Parts lit per part come only untextured, filled and with a program for their lights.
     const bool corners = shading != TShading::PerPixel && !outlineSecondPass &&
                          surface.PolygonMode == TGlPolygonMode::Filled;
-    const TGlSurfaceProgram& p = texture                     ? Surfaces->Cut
-                                 : shading == TShading::Part ? Surfaces->PartLit
-                                 : corners                   ? Surfaces->CornerLit
-                                                             : Surfaces->Plain;
+    const bool matte =
+        surface.Specular.R == 0 && surface.Specular.G == 0 && surface.Specular.B == 0;
+    const TGlSurfaceProgram& p =
+        texture                     ? Surfaces->Cut
+        : shading == TShading::Part ? (matte ? Surfaces->PartLitMatte : Surfaces->PartLit)
+        : corners                   ? (matte ? Surfaces->CornerLitMatte : Surfaces->CornerLit)
+        : matte                     ? Surfaces->PlainMatte
+                                    : Surfaces->Plain;
     if (&p != CurrentSurface) {
         glUseProgram(p.Program.Get());
         CurrentSurface = &p;
