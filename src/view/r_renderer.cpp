@@ -2,7 +2,6 @@
 #include "view/r_renderer.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <unordered_map>
@@ -73,20 +72,32 @@ struct TBatch {
     bool Used = false;
 };
 
-void FillInstance(TGlInstance& inst, const TGlMeshItem& item) {
+// The world matrix's three rows, as every kind of instance starts.
+void FillRows(float* out, const TGlMatrix& world) {
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 4; ++c) {
-            inst.Row[r][c] = item.World(r, c);
+            out[r * 4 + c] = world(r, c);
         }
     }
-    const TGlColor* colors[3] = {&item.Diffuse, &item.Emission, &item.Ambient};
-    float* dst[3] = {inst.Diffuse, inst.Emission, inst.Ambient};
-    for (int i = 0; i < 3; ++i) {
-        dst[i][0] = colors[i]->R;
-        dst[i][1] = colors[i]->G;
-        dst[i][2] = colors[i]->B;
-        dst[i][3] = colors[i]->A;
-    }
+}
+
+void FillColor(float* out, const TGlColor& color) {
+    out[0] = color.R;
+    out[1] = color.G;
+    out[2] = color.B;
+    out[3] = color.A;
+}
+
+void FillInstance(TGlInstance& inst, const TGlMeshItem& item) {
+    FillRows(&inst.Row[0][0], item.World);
+    FillColor(inst.Diffuse, item.Diffuse);
+    FillColor(inst.Emission, item.Emission);
+    FillColor(inst.Ambient, item.Ambient);
+}
+
+int LightsOn(const TGlFrame& frame) {
+    return int(std::count_if(frame.Lights.begin(), frame.Lights.end(),
+                             [](const TGlLight& light) { return light.On; }));
 }
 
 bool IsTransparent(const TGlMeshItem& item) {
@@ -138,6 +149,7 @@ constexpr GLsizei kTrimmedTriangles = 20000;
 // Parts up to this projected radius are lit at the corners of their triangles: their faces are
 // a few pixels at most, too small for a highlight or a light's falloff to vary across them.
 constexpr float kCornerLitPixels = 16;
+static_assert(kCornerLitPixels <= kTrimmedPixels, "corner-lit parts are among the small ones");
 
 // Parts lit per part are this many times their radius or more away from the eye and from
 // every light: the directions to them then turn by less than a degree across the part.
@@ -263,12 +275,13 @@ struct TRenderer::TImpl {
         TVector3f Eye;   ///< where a perspective camera stands
         TVector3f Back;  ///< towards an orthographic camera
     };
-    bool LitPerPart(const TGlFrame& frame, uint32_t surface, const TGlMeshItem& item,
+    bool LitPerPart(const TGlFrame& frame, uint32_t surface, bool conformal,
                     const TVector3f& centre, float radius) const;
     void FillPartLit(float* out, const TGlFrame& frame, const TGlMeshItem& item,
                      const TVector3f& centre) const;
-    int CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, const TGlGpuMesh& gpu,
-                const TVector3f& centre, float radius, float pixels, const TViewPoint& view);
+    int CellFor(const TGlMeshItem& item, bool conformal, const TMeshPtr& drawn,
+                const TGlGpuMesh& gpu, const TVector3f& centre, float radius, float pixels,
+                const TViewPoint& view);
 
     GLuint TextureFor(const TGlSurface& surface);
     void PrepareBatches(const TGlFrame& frame, const TDetailSettings& detail, int viewportHeight,
@@ -422,9 +435,9 @@ const TDetailLevels& TRenderer::TImpl::LevelsFor(const TGlMeshItem& item) {
     return entry.Levels;
 }
 
-int TRenderer::TImpl::CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, const TGlGpuMesh& gpu,
-                              const TVector3f& centre, float radius, float pixels,
-                              const TViewPoint& view) {
+int TRenderer::TImpl::CellFor(const TGlMeshItem& item, bool conformal, const TMeshPtr& drawn,
+                              const TGlGpuMesh& gpu, const TVector3f& centre, float radius,
+                              float pixels, const TViewPoint& view) {
     // The sets are sampled across the mesh's bounding sphere at least once per pixel of a part
     // this big. A mesh of very many triangles (an imported scan, say) would cost seconds on the
     // thread and hundreds of bytes per triangle: it is drawn whole.
@@ -453,10 +466,10 @@ int TRenderer::TImpl::CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, co
     }
     // Into the mesh's own coordinates through the inverse of the placement. A stretch one way
     // and not the others would bend the directions out of their cells: such parts go whole.
-    const TGlMatrix& m = item.World;
-    if (!Conformal(m)) {
+    if (!conformal) {
         return -1;
     }
+    const TGlMatrix& m = item.World;
     const TVector3f c0{m(0, 0), m(1, 0), m(2, 0)}, c1{m(0, 1), m(1, 1), m(2, 1)},
         c2{m(0, 2), m(1, 2), m(2, 2)};
     const TVector3f r0 = Cross(c1, c2), r1 = Cross(c2, c0), r2 = Cross(c0, c1);
@@ -465,9 +478,9 @@ int TRenderer::TImpl::CellFor(const TGlMeshItem& item, const TMeshPtr& drawn, co
     return DirectionCell(local, gpu.CellsPerSide);
 }
 
-bool TRenderer::TImpl::LitPerPart(const TGlFrame& frame, uint32_t surface, const TGlMeshItem& item,
+bool TRenderer::TImpl::LitPerPart(const TGlFrame& frame, uint32_t surface, bool conformal,
                                   const TVector3f& centre, float radius) const {
-    if (PartLights == 0 || !Conformal(item.World)) {
+    if (PartLights == 0 || !conformal) {
         return false;
     }
     if (surface < frame.Surfaces.size()) {
@@ -489,13 +502,8 @@ bool TRenderer::TImpl::LitPerPart(const TGlFrame& frame, uint32_t surface, const
 void TRenderer::TImpl::FillPartLit(float* out, const TGlFrame& frame, const TGlMeshItem& item,
                                    const TVector3f& centre) const {
     const TGlMatrix& m = item.World;
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            out[r * 4 + c] = m(r, c);
-        }
-    }
-    const TGlColor& d = item.Diffuse;
-    std::copy_n(std::array<float, 4>{d.R, d.G, d.B, d.A}.data(), 4, out + 12);
+    FillRows(out, m);
+    FillColor(out + 12, item.Diffuse);
     // Into the part's own coordinates: the transpose of the placement, less its scale.
     const float scale = Length(TVector3f{m(0, 0), m(1, 0), m(2, 0)});
     const auto local = [&m, scale](const TVector3f& v) {
@@ -549,8 +557,7 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
     const uint32_t surfaceCount = uint32_t(frame.Surfaces.size());
     const TGlMatrix viewProj = frame.Projection * frame.View;
     const TFrustum frustum(viewProj);
-    const int lights = int(std::count_if(frame.Lights.begin(), frame.Lights.end(),
-                                         [](const TGlLight& light) { return light.On; }));
+    const int lights = LightsOn(frame);
     PartLights = lights >= 1 && lights <= TGlSurfacePrograms::kMaxPartLights &&
                          Programs.SurfacesFor(lights).PartLit.Program
                      ? lights
@@ -656,13 +663,17 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
         if (!drawnGpu) {
             continue;
         }
-        const int cell = detail.LevelOfDetail && !outlined && filled
-                             ? CellFor(item, drawn, *drawnGpu, centre, radius, pixels, view)
-                             : -1;
+        // Both the visible sets and the lighting per part take directions into the part's own
+        // coordinates, which keep their angles only under a conformal placement.
+        const bool small = detail.LevelOfDetail && !outlined && pixels <= kTrimmedPixels;
+        const bool conformal = small && Conformal(item.World);
+        const int cell = small && filled ? CellFor(item, conformal, drawn, *drawnGpu, centre,
+                                                   radius, pixels, view)
+                                         : -1;
         TShading shading = TShading::PerPixel;
-        if (detail.LevelOfDetail && !outlined && pixels <= kCornerLitPixels) {
-            shading = LitPerPart(frame, surface, item, centre, radius) ? TShading::Part
-                                                                       : TShading::Corners;
+        if (small && pixels <= kCornerLitPixels) {
+            shading = LitPerPart(frame, surface, conformal, centre, radius) ? TShading::Part
+                                                                            : TShading::Corners;
         }
         if (test) {
             const TCandidate candidate{i,       &drawn,           cell,
@@ -917,9 +928,7 @@ void TRenderer::TImpl::PrepareLines(const TGlFrame& frame, TRenderStats& stats) 
 }
 
 void TRenderer::TImpl::SetSurfaceUniforms(const TGlFrame& frame, const TGlMatrix& viewProj) {
-    const int lights = int(std::count_if(frame.Lights.begin(), frame.Lights.end(),
-                                         [](const TGlLight& light) { return light.On; }));
-    Surfaces = &Programs.SurfacesFor(lights);
+    Surfaces = &Programs.SurfacesFor(LightsOn(frame));
     // Each surface program gets the frame's values; ApplySurface picks one per batch. The plain
     // one stays in use.
     for (const TGlSurfaceProgram* program : Surfaces->All()) {
