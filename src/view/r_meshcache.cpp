@@ -29,18 +29,22 @@ struct TVertexHash {
 
 constexpr GLsizei kVertexStride = sizeof(TVertex);
 
+// One four-float attribute of the instances, read from the bound buffer once per instance.
+void InstanceAttribute(GLuint attr, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(attr);
+    glVertexAttribPointer(attr, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(attr, 1);
+}
+
 }  // namespace
 
 void SetupInstanceAttributes(size_t firstInstance) {
     constexpr GLsizei stride = sizeof(TGlInstance);
     const GLuint attrs[6] = {kAttrRow0,    kAttrRow1,     kAttrRow2,
                              kAttrDiffuse, kAttrEmission, kAttrAmbient};
-    for (int i = 0; i < 6; ++i) {
-        glEnableVertexAttribArray(attrs[i]);
-        glVertexAttribPointer(attrs[i], 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(firstInstance * stride +
-                                                            uintptr_t(i * 4 * sizeof(float))));
-        glVertexAttribDivisor(attrs[i], 1);
+    for (size_t i = 0; i < 6; ++i) {
+        InstanceAttribute(attrs[i], stride, firstInstance * stride + i * 4 * sizeof(float));
     }
 }
 
@@ -49,14 +53,10 @@ static_assert(kAttrRow0 + 4 == kAttrPartBase && kAttrPartBase + 1 == kAttrPartLi
 void SetupPartLitAttributes(int lights, size_t firstInstance) {
     const size_t floats = PartLitFloats(lights);
     const GLsizei stride = GLsizei(floats * sizeof(float));
+    // Rows, diffuse and base, then the lights' pairs, one after the other from kAttrRow0.
     for (size_t k = 0; k < floats / 4; ++k) {
-        // Rows, diffuse and base, then the lights' pairs, one after the other from kAttrRow0.
-        const GLuint attr = kAttrRow0 + GLuint(k);
-        glEnableVertexAttribArray(attr);
-        glVertexAttribPointer(
-            attr, 4, GL_FLOAT, GL_FALSE, stride,
-            reinterpret_cast<const void*>(firstInstance * size_t(stride) + k * 4 * sizeof(float)));
-        glVertexAttribDivisor(attr, 1);
+        InstanceAttribute(kAttrRow0 + GLuint(k), stride,
+                          firstInstance * size_t(stride) + k * 4 * sizeof(float));
     }
 }
 

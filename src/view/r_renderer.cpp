@@ -2,6 +2,7 @@
 #include "view/r_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <unordered_map>
@@ -155,17 +156,56 @@ static_assert(kCornerLitPixels <= kTrimmedPixels, "corner-lit parts are among th
 // every light: the directions to them then turn by less than a degree across the part.
 constexpr float kPartLitDistance = 60;
 
+// The columns of a placement's upper 3x3: where it takes the part's own axes.
+std::array<TVector3f, 3> Axes(const TGlMatrix& m) {
+    return {TVector3f{m(0, 0), m(1, 0), m(2, 0)}, TVector3f{m(0, 1), m(1, 1), m(2, 1)},
+            TVector3f{m(0, 2), m(1, 2), m(2, 2)}};
+}
+
 // A placement that turns, mirrors and scales alike in every direction: directions in the
 // part's own coordinates keep their angles.
 bool Conformal(const TGlMatrix& m) {
-    const TVector3f c0{m(0, 0), m(1, 0), m(2, 0)}, c1{m(0, 1), m(1, 1), m(2, 1)},
-        c2{m(0, 2), m(1, 2), m(2, 2)};
+    const auto [c0, c1, c2] = Axes(m);
     const float l0 = Dot(c0, c0), l1 = Dot(c1, c1), l2 = Dot(c2, c2);
     const float longest = std::max({l0, l1, l2}), shortest = std::min({l0, l1, l2});
     constexpr float kLike = 0.01f;
     return shortest > 0 && longest <= shortest * (1 + kLike) &&
            std::fabs(Dot(c0, c1)) <= kLike * longest && std::fabs(Dot(c1, c2)) <= kLike * longest &&
            std::fabs(Dot(c0, c2)) <= kLike * longest;
+}
+
+// Directions of the world in a conformally placed part's own coordinates, lengths kept: the
+// inverse of such a placement is its transpose less its scale, mirrored or not.
+class TPartDirections {
+public:
+    explicit TPartDirections(const TGlMatrix& world)
+        : m_axes(Axes(world)), m_scale(1 / Length(m_axes[0])) {}
+    TVector3f operator()(const TVector3f& v) const {
+        return TVector3f{Dot(m_axes[0], v), Dot(m_axes[1], v), Dot(m_axes[2], v)} * m_scale;
+    }
+
+private:
+    std::array<TVector3f, 3> m_axes;
+    float m_scale;
+};
+
+// What the instances lit per part depend on besides the parts: the eye, the lights that are
+// on and the scene's ambient light.
+uint64_t PartLightingKey(const TGlFrame& frame, int lights) {
+    uint64_t key = uint64_t(lights);
+    const auto add = [&key](float v) { key = Mix(key, std::bit_cast<uint32_t>(v)); };
+    for (const float v : {frame.Eye.X, frame.Eye.Y, frame.Eye.Z, frame.GlobalAmbient.R,
+                          frame.GlobalAmbient.G, frame.GlobalAmbient.B}) {
+        add(v);
+    }
+    for (const TGlLight& light : frame.Lights) {
+        for (const float v : {light.Position.X, light.Position.Y, light.Position.Z, light.Ambient.R,
+                              light.Ambient.G, light.Ambient.B, light.ConstantAttenuation,
+                              light.LinearAttenuation, light.QuadraticAttenuation}) {
+            add(light.On ? v : 0.0f);
+        }
+    }
+    return key;
 }
 
 // The depth of a multisampled framebuffer cannot be read back as it is.
@@ -469,13 +509,7 @@ int TRenderer::TImpl::CellFor(const TGlMeshItem& item, bool conformal, const TMe
     if (!conformal) {
         return -1;
     }
-    const TGlMatrix& m = item.World;
-    const TVector3f c0{m(0, 0), m(1, 0), m(2, 0)}, c1{m(0, 1), m(1, 1), m(2, 1)},
-        c2{m(0, 2), m(1, 2), m(2, 2)};
-    const TVector3f r0 = Cross(c1, c2), r1 = Cross(c2, c0), r2 = Cross(c0, c1);
-    const float sign = Dot(c0, r0) < 0 ? -1.0f : 1.0f;
-    const TVector3f local{sign * Dot(r0, toEye), sign * Dot(r1, toEye), sign * Dot(r2, toEye)};
-    return DirectionCell(local, gpu.CellsPerSide);
+    return DirectionCell(TPartDirections(item.World)(toEye), gpu.CellsPerSide);
 }
 
 bool TRenderer::TImpl::LitPerPart(const TGlFrame& frame, uint32_t surface, bool conformal,
@@ -501,17 +535,9 @@ bool TRenderer::TImpl::LitPerPart(const TGlFrame& frame, uint32_t surface, bool 
 // As the general lighting works it out at the part's centre, in the part's own coordinates.
 void TRenderer::TImpl::FillPartLit(float* out, const TGlFrame& frame, const TGlMeshItem& item,
                                    const TVector3f& centre) const {
-    const TGlMatrix& m = item.World;
-    FillRows(out, m);
+    FillRows(out, item.World);
     FillColor(out + 12, item.Diffuse);
-    // Into the part's own coordinates: the transpose of the placement, less its scale.
-    const float scale = Length(TVector3f{m(0, 0), m(1, 0), m(2, 0)});
-    const auto local = [&m, scale](const TVector3f& v) {
-        return TVector3f{m(0, 0) * v.X + m(1, 0) * v.Y + m(2, 0) * v.Z,
-                         m(0, 1) * v.X + m(1, 1) * v.Y + m(2, 1) * v.Z,
-                         m(0, 2) * v.X + m(1, 2) * v.Y + m(2, 2) * v.Z} /
-               scale;
-    };
+    const TPartDirections local(item.World);
     const TVector3f toEye = Normalized(frame.Eye - centre);
     TGlColor ambient = frame.GlobalAmbient;
     float* light = out + 20;
@@ -562,20 +588,7 @@ void TRenderer::TImpl::PrepareBatches(const TGlFrame& frame, const TDetailSettin
                          Programs.SurfacesFor(lights).PartLit.Program
                      ? lights
                      : 0;
-    PartLighting = Mix(
-        Mix(Mix(Mix(0, std::bit_cast<uint32_t>(frame.Eye.X)), std::bit_cast<uint32_t>(frame.Eye.Y)),
-            std::bit_cast<uint32_t>(frame.Eye.Z)),
-        uint64_t(lights));
-    for (const TGlLight& light : frame.Lights) {
-        for (const float v : {light.Position.X, light.Position.Y, light.Position.Z, light.Ambient.R,
-                              light.Ambient.G, light.Ambient.B, light.ConstantAttenuation,
-                              light.LinearAttenuation, light.QuadraticAttenuation}) {
-            PartLighting = Mix(PartLighting, light.On ? std::bit_cast<uint32_t>(v) : 0u);
-        }
-    }
-    for (const float v : {frame.GlobalAmbient.R, frame.GlobalAmbient.G, frame.GlobalAmbient.B}) {
-        PartLighting = Mix(PartLighting, std::bit_cast<uint32_t>(v));
-    }
+    PartLighting = PartLightingKey(frame, lights);
     TViewPoint view;
     view.Orthographic = frame.Projection(3, 3) != 0;
     view.Eye = frame.Eye;
